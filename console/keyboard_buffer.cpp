@@ -1,0 +1,30 @@
+#include "console/keyboard_buffer.h"
+
+#include "console/console.h"
+
+namespace console {
+
+namespace {
+constexpr uint8_t ScanIns = 0x52;
+}
+
+bool KeyboardBuffer::Deliver(const KeyEvent& key) {
+  if (key.scan == ScanIns && key.character == 0) toggles ^= ShiftInsert;
+  if (Full()) return false;
+  slots[tail] = key;
+  tail = (tail + 1) % (Capacity + 1);
+  return true;
+}
+
+KeyEvent KeyboardBuffer::Take() {
+  KeyEvent key = slots[head];
+  head = (head + 1) % (Capacity + 1);
+  return key;
+}
+
+void KeyboardBuffer::Clear() {
+  head = tail = 0;
+  scanPending = false;
+}
+
+}  // namespace console

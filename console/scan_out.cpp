@@ -1,0 +1,73 @@
+#include "console/scan_out.h"
+
+namespace console {
+
+DisplayGeometry GeometryOf(const Machine& m) {
+  const auto& c = m.crtc.regs;
+  DisplayGeometry g;
+  g.cellWidth = (m.seq.regs[1] & 1) ? 8 : 9;
+  g.rowBytes = c[0x13] * 4;
+  g.startOffset = ((uint32_t(c[0x0C]) << 8) | c[0x0D]) * 2;
+  g.presetRowScan = c[0x08] & 0x1F;
+  g.lineCompare =
+      c[0x18] | ((c[0x07] & 0x10) << 4) | ((c[0x09] & 0x40) << 3);
+  // In 9-dot cells the register's 8 means no shift and 0-7 shift 1-8 pixels.
+  int pan = m.attr.regs[0x13] & 0x0F;
+  if (g.cellWidth == 9)
+    g.panPixels = pan >= 8 ? 0 : pan + 1;
+  else
+    g.panPixels = pan & 7;
+  return g;
+}
+
+std::array<ScanLine, DisplayLines> ScanOut(const Machine& m) {
+  DisplayGeometry g = GeometryOf(m);
+  std::array<ScanLine, DisplayLines> lines{};
+  for (int line = 0; line < DisplayLines; ++line) {
+    ScanLine& s = lines[line];
+    if (line >= g.lineCompare) {
+      // The split part restarts at offset 0 and row scan 0.
+      int l = line - g.lineCompare;
+      s.offset = (l / CellHeight) * g.rowBytes;
+      s.glyphLine = l % CellHeight;
+    } else {
+      int l = line + g.presetRowScan;
+      s.offset = g.startOffset + (l / CellHeight) * g.rowBytes;
+      s.glyphLine = l % CellHeight;
+    }
+    s.offset %= VideoMemorySize;
+    s.panPixels = g.panPixels;
+  }
+  return lines;
+}
+
+TextFrame TextFrameOf(const Machine& m) {
+  DisplayGeometry g = GeometryOf(m);
+  auto lines = ScanOut(m);
+  TextFrame f;
+  int cellShift = (g.panPixels * 2 + g.cellWidth) / (2 * g.cellWidth);
+  uint32_t cursorOffset =
+      (((uint32_t(m.crtc.regs[0x0E]) << 8) | m.crtc.regs[0x0F]) * 2) %
+      VideoMemorySize;
+  bool cursorShown = (m.crtc.regs[0x0A] & 0x20) == 0;
+  for (int row = 0; row < ScreenRows; ++row) {
+    uint32_t start = lines[row * CellHeight + CellHeight / 2].offset +
+                     cellShift * 2;
+    for (int col = 0; col < ScreenColumns; ++col) {
+      uint32_t at = (start + col * 2) % VideoMemorySize;
+      f.cells[row][col] = {VideoByte(m, at), VideoByte(m, at + 1)};
+      if (cursorShown && !f.cursorVisible && at == cursorOffset) {
+        f.cursorVisible = true;
+        f.cursorColumn = col;
+        f.cursorRow = row;
+      }
+    }
+  }
+  f.cursorTop = m.crtc.regs[0x0A] & 0x1F;
+  f.cursorBottom = m.crtc.regs[0x0B] & 0x1F;
+  f.blinkEnabled = (m.attr.regs[0x10] & 0x08) != 0;
+  for (int c = 0; c < 16; ++c) f.colors[c] = m.dac.colors[DacIndexOfColor(m, c)];
+  return f;
+}
+
+}  // namespace console

@@ -1,0 +1,144 @@
+// Video memory, text mode, teletype output and the cursor.
+#include <cstring>
+
+#include "console/machine.h"
+#include "console/presenter.h"
+
+using namespace console;
+
+namespace console {
+
+void SyncCursorRegisters(Machine& m) {
+  unsigned address = (m.cursor.row - 1) * 80 + (m.cursor.column - 1);
+  m.crtc.regs[0x0E] = uint8_t(address >> 8);
+  m.crtc.regs[0x0F] = uint8_t(address);
+  m.crtc.regs[0x0A] = m.cursor.top;
+  m.crtc.regs[0x0B] = m.cursor.bottom;
+}
+
+namespace {
+
+void ScrollUp(Machine& m) {
+  std::memmove(m.video.data(), m.video.data() + 160, PageBytes - 160);
+  for (int i = PageBytes - 160; i < PageBytes; i += 2) {
+    m.video[i] = ' ';
+    m.video[i + 1] = CurrentAttr;
+  }
+}
+
+void LineFeed(Machine& m) {
+  if (m.cursor.row < 25)
+    ++m.cursor.row;
+  else
+    ScrollUp(m);
+}
+
+// One character through the teletype: bell, backspace, line feed and
+// carriage return act; every other code is shown as its glyph.
+void Teletype(Machine& m, uint8_t c) {
+  switch (c) {
+    case 7:
+      CurrentPresenter().Bell();
+      return;
+    case 8:
+      if (m.cursor.column > 1) --m.cursor.column;
+      return;
+    case 10:
+      LineFeed(m);
+      return;
+    case 13:
+      m.cursor.column = 1;
+      return;
+  }
+  int at = (m.cursor.row - 1) * 160 + (m.cursor.column - 1) * 2;
+  m.video[at] = c;
+  m.video[at + 1] = CurrentAttr;
+  if (++m.cursor.column > 80) {
+    m.cursor.column = 1;
+    LineFeed(m);
+  }
+}
+
+}  // namespace
+}  // namespace console
+
+uint8_t* VideoPages() { return TheMachine.video.data(); }
+
+void SetTextMode() {
+  Machine& m = TheMachine;
+  SetMode3Registers(m);
+  for (int i = 0; i < PageBytes; i += 2) {
+    m.video[i] = ' ';
+    m.video[i + 1] = 7;
+  }
+  SyncCursorRegisters(m);
+  CurrentAttr = 7;
+  m.registersTouched = false;
+  std::memcpy(m.consoleShadow.data(), m.video.data(), PageBytes);
+  m.pendingNormalText.clear();
+  CurrentPresenter().ModeSet();
+}
+
+void ConsoleWrite(std::string_view text) {
+  CheckBreak();
+  Machine& m = TheMachine;
+  bool untouched = !m.DisplayTouched();
+  for (char c : text) Teletype(m, uint8_t(c));
+  SyncCursorRegisters(m);
+  if (!untouched) return;
+  std::memcpy(m.consoleShadow.data(), m.video.data(), PageBytes);
+  Presenter& p = CurrentPresenter();
+  if (p.FullScreen())
+    m.pendingNormalText += text;
+  else
+    p.NormalScreenText(text);
+}
+
+void ConsoleWriteLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  ConsoleWrite(line);
+}
+
+void MoveCursor(int column, int row) {
+  Machine& m = TheMachine;
+  if (column < 1 || column > 80 || row < 1 || row > 25) return;
+  m.cursor.column = column;
+  m.cursor.row = row;
+  SyncCursorRegisters(m);
+}
+
+int ReadCursorColumn() { return TheMachine.cursor.column; }
+int ReadCursorRow() { return TheMachine.cursor.row; }
+
+void SetCursorLines(uint8_t top, uint8_t bottom) {
+  Machine& m = TheMachine;
+  m.cursor.top = top;
+  m.cursor.bottom = bottom;
+  SyncCursorRegisters(m);
+}
+
+uint16_t ReadCursorLines() {
+  return uint16_t(TheMachine.cursor.top << 8 | TheMachine.cursor.bottom);
+}
+
+bool HasVga() { return TheMachine.hasVga; }
+uint8_t ReadVideoMode() { return 3; }
+uint8_t ReadCharacterHeight() { return 16; }
+
+void LoadGlyphs(int firstCode, int count, const uint8_t* bitmaps) {
+  Machine& m = TheMachine;
+  for (int i = 0; i < count && firstCode + i < 256; ++i) {
+    if (firstCode + i < 0) continue;
+    std::memcpy(m.font.glyphs[firstCode + i].data(), bitmaps + i * 16, 16);
+  }
+  ++m.font.generation;
+  m.registersTouched = true;
+}
+
+void SetGlyphStandIns(int firstCode, int count, const char32_t* standIns) {
+  Machine& m = TheMachine;
+  for (int i = 0; i < count && firstCode + i < 256; ++i)
+    if (firstCode + i >= 0) m.font.standIns[firstCode + i] = standIns[i];
+  ++m.font.generation;
+}
