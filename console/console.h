@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <string>
 #include <string_view>
 
 // ---- Text display -------------------------------------------------------
@@ -78,6 +79,9 @@ void SetDacColor(int index, uint8_t red, uint8_t green, uint8_t blue);
 // scan code the next call returns at once.
 uint8_t ReadKeyCode();
 bool KeyWaiting();
+// The whole pair as the BIOS keyboard service gives it: scan code << 8 |
+// character, without the split into two reads.
+uint16_t ReadBiosKey();
 uint8_t ShiftState();
 
 constexpr uint8_t ShiftRight = 0x01, ShiftLeft = 0x02, ShiftCtrl = 0x04,
@@ -113,6 +117,12 @@ MouseCount MouseReleases(int button);
 void MouseMoveTo(int x, int y);
 
 uint32_t LargestFreeBlock();
+
+// Waits, without using the processor, until a key is waiting or the mouse
+// reported something. For tools that watch both.
+void WaitForInputEvent();
+// The bytes the terminal sent for the most recent input (empty elsewhere).
+std::string LastInputBytes();
 
 using ExitHandler = void (*)();
 void AddExitHandler(ExitHandler handler);

@@ -8,6 +8,7 @@ namespace console {
 
 void CheckBreak() {
   Machine& m = TheMachine;
+  CurrentPresenter().PollSignals();
   if (!m.keyboard.breakPressed) return;
   m.keyboard.breakPressed = false;
   m.keyboard.Clear();
@@ -17,14 +18,10 @@ void CheckBreak() {
 
 }  // namespace console
 
-uint8_t ReadKeyCode() {
-  Machine& m = TheMachine;
-  KeyboardBuffer& kb = m.keyboard;
-  CheckBreak();
-  if (kb.scanPending) {
-    kb.scanPending = false;
-    return kb.pendingScan;
-  }
+namespace {
+
+KeyEvent TakeKey() {
+  KeyboardBuffer& kb = TheMachine.keyboard;
   Presenter& p = CurrentPresenter();
   p.PollInput();
   while (kb.Empty()) {
@@ -33,6 +30,25 @@ uint8_t ReadKeyCode() {
   }
   KeyEvent key = kb.Take();
   kb.lastModifiers = key.modifiers;
+  return key;
+}
+
+}  // namespace
+
+uint16_t ReadBiosKey() {
+  CheckBreak();
+  KeyEvent key = TakeKey();
+  return uint16_t(key.scan << 8 | key.character);
+}
+
+uint8_t ReadKeyCode() {
+  KeyboardBuffer& kb = TheMachine.keyboard;
+  CheckBreak();
+  if (kb.scanPending) {
+    kb.scanPending = false;
+    return kb.pendingScan;
+  }
+  KeyEvent key = TakeKey();
   if (key.character == 0) {
     kb.scanPending = true;
     kb.pendingScan = key.scan;
@@ -51,3 +67,13 @@ uint8_t ShiftState() {
   const KeyboardBuffer& kb = TheMachine.keyboard;
   return kb.toggles | kb.lastModifiers;
 }
+
+void WaitForInputEvent() {
+  Presenter& p = CurrentPresenter();
+  CheckBreak();
+  p.PollInput();
+  if (TheMachine.keyboard.Empty() && !TheMachine.keyboard.scanPending) p.Wait(Forever, true);
+  CheckBreak();
+}
+
+std::string LastInputBytes() { return CurrentPresenter().LastInputBytes(); }

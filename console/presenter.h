@@ -28,6 +28,9 @@ class Presenter {
   // Delivers whatever input is already there, without waiting.
   virtual void PollInput() = 0;
 
+  // Delivers a Ctrl+Break that came as a signal; cheap, no system call.
+  virtual void PollSignals() {}
+
   // Console output on a display nothing else has touched, for the normal
   // screen (code page 437 bytes; CR LF ends a line).
   virtual void NormalScreenText(std::string_view text) = 0;
@@ -38,6 +41,9 @@ class Presenter {
   // Every port write and mode set, in order, for presenters that log.
   virtual void PortWritten(uint16_t port, uint8_t value) { (void)port, (void)value; }
   virtual void ModeSet() {}
+
+  // The bytes the most recent input came from, for diagnostics.
+  virtual std::string LastInputBytes() const { return {}; }
 
   virtual void Bell() = 0;
   virtual void MouseReporting(bool on) = 0;

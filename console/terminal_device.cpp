@@ -1,0 +1,209 @@
+#include "console/terminal_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+// Signal handlers can only reach globals, so the terminal's saved state
+// lives here.
+int terminalFd = -1;
+termios savedModes;
+termios rawModes;
+bool savedValid = false;
+char restoreBytes[512];
+std::atomic<size_t> restoreLength{0};
+std::atomic<bool> restored{true};
+int eventPipe[2] = {-1, -1};
+volatile std::sig_atomic_t interrupted = 0;
+
+constexpr int FatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+void WriteAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += n;
+    length -= size_t(n);
+  }
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void RestoreNow() {
+  if (restored.exchange(true)) return;
+  if (terminalFd >= 0) {
+    WriteAll(terminalFd, restoreBytes, restoreLength.load());
+    if (savedValid) ::tcsetattr(terminalFd, TCSAFLUSH, &savedModes);
+  }
+}
+
+void Notify(char what) {
+  if (eventPipe[1] >= 0) {
+    int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(eventPipe[1], &what, 1);
+    errno = saved;
+  }
+}
+
+void OnFatalSignal(int sig) {
+  RestoreNow();
+  std::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void OnInterrupt(int) {
+  interrupted = 1;
+  Notify('i');
+}
+
+void OnResize(int) { Notify('w'); }
+
+void OnStop(int) {
+  int saved = errno;
+  RestoreNow();
+  std::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  // Continued: the presenter takes the terminal back.
+  std::signal(SIGTSTP, OnStop);
+  errno = saved;
+}
+
+void OnContinue(int) { Notify('c'); }
+
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  if (::pipe2(eventPipe, O_CLOEXEC | O_NONBLOCK) != 0) eventPipe[0] = eventPipe[1] = -1;
+  for (int sig : FatalSignals) Install(sig, OnFatalSignal);
+  Install(SIGINT, OnInterrupt);
+  Install(SIGWINCH, OnResize);
+  Install(SIGTSTP, OnStop);
+  Install(SIGCONT, OnContinue);
+}
+
+}  // namespace
+
+bool TakeInterruptSignal() {
+  if (!interrupted) return false;
+  interrupted = 0;
+  return true;
+}
+
+TerminalDevice::TerminalDevice() { InstallHandlers(); }
+
+TerminalDevice::~TerminalDevice() {
+  Restore();
+  if (fd_ >= 0) ::close(fd_);
+  terminalFd = -1;
+}
+
+bool TerminalDevice::Open() {
+  if (fd_ >= 0) return true;
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  termios modes;
+  if (::tcgetattr(fd, &modes) != 0) {
+    ::close(fd);
+    return false;
+  }
+  InstallHandlers();
+  savedModes = modes;
+  savedValid = true;
+  // Raw input, but output processing stays so that console text written
+  // to the normal screen keeps its line ends.
+  rawModes = modes;
+  rawModes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  rawModes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  rawModes.c_cflag |= CS8;
+  rawModes.c_cc[VMIN] = 1;
+  rawModes.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSAFLUSH, &rawModes);
+  fd_ = terminalFd = fd;
+  restored = false;
+  return true;
+}
+
+void TerminalDevice::SetRestoreSequence(const std::string& bytes) {
+  size_t n = std::min(bytes.size(), sizeof restoreBytes);
+  restoreLength = 0;
+  std::memcpy(restoreBytes, bytes.data(), n);
+  restoreLength = n;
+}
+
+void TerminalDevice::Restore() {
+  if (fd_ < 0) return;
+  RestoreNow();
+}
+
+void TerminalDevice::Reapply() {
+  if (fd_ < 0) return;
+  ::tcsetattr(fd_, TCSAFLUSH, &rawModes);
+  restored = false;
+}
+
+bool TerminalDevice::Size(int& columns, int& rows) const {
+  winsize ws{};
+  if (fd_ < 0 || ::ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
+  columns = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
+}
+
+void TerminalDevice::Write(const std::string& bytes) const {
+  if (fd_ >= 0 && !bytes.empty()) WriteAll(fd_, bytes.data(), bytes.size());
+}
+
+int TerminalDevice::EventFd() const { return eventPipe[0]; }
+
+TerminalDevice::Events TerminalDevice::Drain() {
+  Events e;
+  char buffer[64];
+  ssize_t n;
+  while (eventPipe[0] >= 0 && (n = ::read(eventPipe[0], buffer, sizeof buffer)) > 0)
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == 'w') e.resized = true;
+      if (buffer[i] == 'c') e.continued = true;
+    }
+  return e;
+}
+
+int TerminalDevice::LinuxConsoleShiftState() const {
+  char request = 6;  // TIOCLINUX subcode: shift state
+  if (fd_ < 0 || ::ioctl(fd_, TIOCLINUX, &request) != 0) return -1;
+  int state = 0;
+  if (request & 0x01) state |= 1;
+  if (request & 0x04) state |= 4;
+  if (request & 0x0A) state |= 8;  // Alt or AltGr
+  return state;
+}
+
+}  // namespace console
