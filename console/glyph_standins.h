@@ -16,6 +16,10 @@ struct StandIn {
   bool operator==(const StandIn&) const = default;
 };
 
+// The character whose 8x16 shape is closest to `glyph`: a code page 437
+// character by its standard glyph, or a block element, maybe inverted.
+StandIn ClosestStandIn(const std::array<uint8_t, 16>& glyph);
+
 class GlyphStandIns {
  public:
   // The table for `font`, worked out again only when the font changed.
