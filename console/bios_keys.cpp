@@ -70,8 +70,17 @@ uint8_t ScanCodeOfChar(uint8_t c) {
 KeyEvent BiosChar(uint8_t c, uint8_t modifiers) {
   uint8_t held = modifiers & (ShiftLeft | ShiftCtrl | ShiftAlt);
   uint8_t scan = ScanCodeOfChar(c);
-  if (held & ShiftAlt) return {0, scan, held};
+  // The top row's digits, - and = have their own Alt codes, 78-83.
+  if (held & ShiftAlt) return {0, uint8_t(scan >= 0x02 && scan <= 0x0D ? scan + 0x76 : scan), held};
   if ((held & ShiftCtrl) && std::isalpha(c)) return {uint8_t(std::tolower(c) - 'a' + 1), scan, held};
+  // Ctrl also makes the control codes of [ \ ] and of the keys 2, 6 and -
+  // (Ctrl+@, Ctrl+^, Ctrl+_ as a terminal sends them).
+  if (held & ShiftCtrl) {
+    constexpr struct { char key, alias; } Controls[] = {
+        {'@', '2'}, {'[', '['}, {'\\', '\\'}, {']', ']'}, {'^', '6'}, {'_', '-'}};
+    for (auto [key, alias] : Controls)
+      if (c == key || c == alias) return {uint8_t(key & 0x1F), scan, held};
+  }
   if (std::isupper(c)) held |= ShiftLeft;
   return {c, scan, held};
 }
