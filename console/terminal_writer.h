@@ -1,0 +1,88 @@
+// Turns frames of the 80x25 text screen into terminal bytes: only what
+// changed since the last frame, as few bytes as the terminal allows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/glyph_standins.h"
+#include "console/machine.h"
+#include "console/scan_out.h"
+
+namespace console {
+
+enum class ColorMode { Ansi16, Palette256, TrueColor };
+
+// COLORTERM truecolor/24bit: TrueColor; TERM containing "256color":
+// Palette256; else Ansi16.
+ColorMode ColorModeFromEnvironment();
+
+class TerminalWriter {
+ public:
+  explicit TerminalWriter(ColorMode mode);
+
+  // The terminal's size. The screen is drawn centred, the surroundings
+  // black; a terminal smaller than 80x25 shows a notice instead.
+  void Resize(int columns, int rows);
+  // Forget what the terminal shows: the next Update clears and draws all.
+  void Invalidate();
+  // The bytes that bring the terminal from the last frame to `frame`; empty
+  // when nothing changed.
+  std::string Update(const TextFrame& frame, const FontRam& font);
+
+  int OriginColumn() const { return originColumn_; }
+  int OriginRow() const { return originRow_; }
+  ColorMode Mode() const { return mode_; }
+
+  bool synchronizedOutput = true;  // wrap large updates in private mode 2026
+
+ private:
+  // A cell as the terminal shows it. Colours are in the mode's terms: RGB,
+  // a 256-colour index or an ANSI index.
+  struct Shown {
+    char32_t character;
+    uint32_t fg, bg;
+    bool blink;
+    bool operator==(const Shown&) const = default;
+  };
+  struct Pen {
+    uint32_t fg, bg;  // NoColor: the terminal's default
+    bool blink;
+  };
+  struct Position {
+    int row = 0, column = 0;
+    bool known = false;
+    bool pendingWrap = false;  // just wrote the terminal's last column
+  };
+  enum class Tri : uint8_t { Unknown, No, Yes };
+
+  void BuildDesired(const TextFrame& frame, const FontRam& font);
+  void DrawRow(std::string& out, int row);
+  int ErasableRun(int row, int x, int until) const;
+  std::string Notice();
+  void WriteCell(std::string& out, Pen& pen, const Shown& cell) const;
+  void AppendSgr(std::string& out, Pen& pen, const Shown& cell) const;
+  void AppendColor(std::string& out, bool background, uint32_t color) const;
+  void AppendMove(std::string& out, const Position& from, int row, int column) const;
+  void MoveTo(std::string& out, int row, int column);
+  void Advance();
+  uint32_t Black() const;
+
+  ColorMode mode_;
+  int columns_ = ScreenColumns, rows_ = ScreenRows;
+  int originColumn_ = 0, originRow_ = 0;
+  bool valid_ = false;        // shown_ and the states below are what the terminal has
+  bool noticeShown_ = false;  // the small-terminal notice is up
+  GlyphStandIns standIns_;
+
+  std::array<std::array<Shown, ScreenColumns>, ScreenRows> shown_{};
+  std::array<std::array<Shown, ScreenColumns>, ScreenRows> desired_{};
+  Pen pen_{};
+  Position cursor_;
+  Tri cursorVisible_ = Tri::Unknown;
+  int cursorShape_ = 0;  // DECSCUSR value sent, 0: unknown
+  std::string scratchA_, scratchB_;
+};
+
+}  // namespace console
