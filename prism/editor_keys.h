@@ -1,0 +1,35 @@
+// prism's two key readers, the keyboard flags and the field beep.
+#pragma once
+
+#include <cstdint>
+
+// Waits for a key: its character code (1-255) for an ordinary key, minus
+// its scan code for an extended key.
+int ReadCommandKey();
+
+// Codes of ReadCommandKey.
+constexpr int CommandKeyHome = -71, CommandKeyUp = -72, CommandKeyPgUp = -73,
+              CommandKeyEnd = -79, CommandKeyDown = -80, CommandKeyPgDn = -81,
+              CommandKeyDel = -83, CommandKeyEnter = 13, CommandKeyEsc = 27;
+
+// Waits for a key: its character code for an ordinary key, scan code + 128
+// (8 bits, wrapping) for an extended key.
+uint8_t ReadEditKey();
+
+// Codes of ReadEditKey.
+constexpr uint8_t EditKeyBackspace = 8, EditKeyTab = 9, EditKeyEnter = 13, EditKeyCtrlO = 15,
+                  EditKeyCtrlY = 25, EditKeyEsc = 27, EditKeyF2 = 188, EditKeyF10 = 196,
+                  EditKeyHome = 199, EditKeyUp = 200, EditKeyLeft = 203, EditKeyRight = 205,
+                  EditKeyEnd = 207, EditKeyDown = 208, EditKeyIns = 210, EditKeyDel = 211,
+                  EditKeyCtrlLeft = 243, EditKeyCtrlRight = 244;
+
+// The keyboard flags: the keys held and the keyboard's own toggle states.
+struct KeyboardFlags {
+  bool rightShift = false, leftShift = false, ctrl = false, alt = false;
+  bool scrollLock = false, numLock = false, capsLock = false, insert = false;
+  bool operator==(const KeyboardFlags&) const = default;
+};
+KeyboardFlags GetShiftState();
+
+// A 200 Hz tone for 200 ms: the answer to a refused keystroke.
+void FieldBeep();

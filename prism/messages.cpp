@@ -1,0 +1,34 @@
+#include "prism/messages.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "prism/editor_keys.h"
+#include "prism/editor_screen.h"
+#include "prism/text_ops.h"
+
+void ShowMessage(std::string_view text, uint8_t attribute) {
+  const int columns = ScreenWriter.columnsPerRow;
+  std::string saved(size_t(columns) * 2, '\0');
+  CopyCells(CellAddress(StatusLine, 1), reinterpret_cast<uint8_t*>(saved.data()), columns);
+
+  PutString(RepeatChar(' ', columns), StatusLine, 1, attribute);
+  // Kept within the row, so that the row is all the message touches.
+  PutString(text.substr(0, size_t(columns - 1)), StatusLine, 2, attribute);
+  PutString("Press [Enter]", StatusLine, 67, attribute);
+
+  while (ReadCommandKey() != CommandKeyEnter) {
+  }
+
+  CopyCells(reinterpret_cast<const uint8_t*>(saved.data()), CellAddress(StatusLine, 1), columns);
+}
+
+void FatalError(std::string_view text) {
+  SetTextMode();
+  ConsoleWriteLine();
+  ConsoleWriteLine(BannerLine);
+  ConsoleWriteLine();
+  ConsoleWriteLine("FATAL ERROR :\a");
+  ConsoleWriteLine(text);
+  EndProgram(1);
+}

@@ -1,0 +1,118 @@
+// Status-line messages and the fatal error report.
+#include "prism/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "console/headless_presenter.h"
+#include "prism/editor_glyphs.h"
+#include "prism/editor_screen.h"
+
+using namespace console;
+
+namespace {
+
+using Screen = std::array<uint8_t, PageBytes>;
+
+Screen PageNow() {
+  Screen s;
+  std::memcpy(s.data(), VideoPages(), PageBytes);
+  return s;
+}
+
+// The editor's status band: rows 23-25 white on green.
+void DrawStatusBand() {
+  PutString(std::string(80, '\x05'), 23, 1, 0x2F);
+  PutString(std::string(80, ' '), 24, 1, 0x2F);
+  PutString(" F2 for selecting DataType/FileType, F10 to save", 24, 1, 0x2F);
+  PutString(std::string(80, '\x06'), 25, 1, 0x2F);
+  PutString("record panel", 13, 40, 0x1F);
+}
+
+TEST(ShowMessage, ShowsTheTextAndWaitsForEnterOnly) {
+  Screen before{}, after{};
+  HeadlessRun run([&] {
+    SetUpScreenWriter();
+    DrawStatusBand();
+    MoveCursor(26, 5);
+    before = PageNow();
+    ShowMessage("Error adding SAUCE", 0x4F);
+    after = PageNow();
+  });
+  ASSERT_TRUE(run.RunUntilWaiting());
+  EXPECT_EQ(run.Row(24), " Error adding SAUCE" + std::string(47, ' ') + "Press [Enter]" + " ");
+  for (int c = 1; c <= 80; ++c) ASSERT_EQ(run.AttrAt(c, 24), 0x4F);
+  EXPECT_EQ(run.TextAt(1, 23, 1), "\x05");
+  EXPECT_EQ(run.AttrAt(1, 25), 0x2F);
+  // Other keys are thrown away.
+  run.Type({Key(PcKey::Esc), Char('y'), Char(' '), Key(PcKey::F10), Key(PcKey::Down)});
+  ASSERT_TRUE(run.RunUntilWaiting());
+  EXPECT_EQ(run.TextAt(67, 24, 13), "Press [Enter]");
+  run.Type(Key(PcKey::Enter));
+  EXPECT_FALSE(run.RunUntilWaiting());
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_TRUE(after == before);  // all 4000 bytes
+  EXPECT_TRUE(TheMachine.keyboard.Empty());
+}
+
+TEST(ShowMessage, ALongTextIsCoveredByThePromptAndStaysInItsRow) {
+  std::string text(90, 'x');
+  Screen before{}, after{};
+  HeadlessRun run([&] {
+    SetUpScreenWriter();
+    DrawStatusBand();
+    before = PageNow();
+    ShowMessage(text, 0x4F);
+    after = PageNow();
+  });
+  ASSERT_TRUE(run.RunUntilWaiting());
+  EXPECT_EQ(run.Row(24), " " + std::string(65, 'x') + "Press [Enter]" + "x");
+  EXPECT_EQ(run.TextAt(1, 25, 1), "\x06");
+  run.Type(Key(PcKey::Enter));
+  run.Finish();
+  EXPECT_TRUE(after == before);
+}
+
+TEST(FatalError, ResetsTheModePrintsTheReportAndEndsWithCode1) {
+  bool returned = false;
+  HeadlessRun run([&] {
+    SetUpScreenWriter();
+    SetUpEditorGlyphs();
+    PutString("editor screen", 1, 1, 0x3F);
+    FatalError("PRISM ][ Requires a VGA Card");
+    returned = true;
+  });
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(run.presenter.normalScreen,
+            "\r\n"
+            "PRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\r\n"
+            "\r\n"
+            "FATAL ERROR :\a\r\n"
+            "PRISM ][ Requires a VGA Card\r\n");
+  EXPECT_EQ(run.presenter.bells, 1);  // the bell character after "FATAL ERROR :"
+  // The standard glyphs and 9-dot cells are back.
+  EXPECT_EQ(TheMachine.seq.regs[1] & 1, 0);
+  EXPECT_NE(std::memcmp(TheMachine.font.glyphs[5].data(), EditorGlyphs[5], 16), 0);
+  EXPECT_EQ(run.TextAt(1, 2, 13), "PRISM ][ V1.1");
+}
+
+TEST(FatalError, RunsTheExitHandlers) {
+  static int handled = 0;
+  handled = 0;
+  HeadlessRun run([] {
+    AddExitHandler([] { ++handled; });
+    FatalError("Autodetection failed");
+  });
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(handled, 1);
+}
+
+TEST(BannerLine, NamesTheProgramVersionYearAuthorAndGroup) {
+  EXPECT_EQ(BannerLine, "PRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions");
+}
+
+}  // namespace
