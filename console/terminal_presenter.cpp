@@ -1,0 +1,324 @@
+#include "console/terminal_presenter.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/cp437.h"
+#include "console/machine.h"
+#include "console/scan_out.h"
+
+namespace console {
+
+namespace {
+
+constexpr uint64_t MsNs = 1'000'000;
+constexpr uint64_t BellIntervalNs = 250 * MsNs;  // at most four rings a second
+constexpr size_t PendingLimit = 64;             // stop reading while the program lags
+
+constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// Everything full-screen drawing switches on, switched off again.
+constexpr const char* RestoreSequence =
+    "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l"
+    "\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+void WriteStdout(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    done += size_t(n);
+  }
+}
+
+// Console output as a terminal or a file wants it: UTF-8, CR LF as one line
+// end, control codes other than line ends and backspace shown as glyphs so
+// that nothing can send an escape sequence. The bell rings separately.
+std::string NormalText(std::string_view text, bool& heldCr) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (heldCr) {
+      heldCr = false;
+      if (c == 10) {
+        out += '\n';
+        continue;
+      }
+      out += '\r';
+    }
+    switch (c) {
+      case 13:
+        heldCr = true;
+        break;
+      case 10:
+        out += '\n';
+        break;
+      case 8:
+        out += '\b';
+        break;
+      case 7:
+        break;
+      default:
+        AppendUtf8(out, Cp437ToUnicode[c]);
+    }
+  }
+  return out;
+}
+
+uint8_t MachineButton(int sgrButton) {
+  switch (sgrButton) {
+    case 0: return 1;  // left
+    case 1: return 4;  // middle
+    case 2: return 2;  // right
+  }
+  return 0;
+}
+
+}  // namespace
+
+TerminalPresenter::TerminalPresenter(std::string programName)
+    : programName_(std::move(programName)),
+      start_(std::chrono::steady_clock::now()),
+      writer_(ColorModeFromEnvironment()) {
+  const char* term = std::getenv("TERM");
+  linuxConsole_ = term && std::strcmp(term, "linux") == 0;
+}
+
+TerminalPresenter::~TerminalPresenter() { device_.Restore(); }
+
+uint64_t TerminalPresenter::NowNs() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - start_)
+                      .count());
+}
+
+bool TerminalPresenter::EnsureTerminal() {
+  if (device_.IsOpen()) return true;
+  if (noTerminal_) return false;
+  if (!device_.Open()) {
+    noTerminal_ = true;
+    std::string message = programName_ + ": this program draws a full screen and needs a terminal\n";
+    [[maybe_unused]] ssize_t n = ::write(2, message.data(), message.size());
+    EndProgram(1);
+  }
+  return true;
+}
+
+std::string TerminalPresenter::EnterSequence() const {
+  // Alternate screen, no autowrap (the bottom-right cell must not scroll),
+  // Alt sends Esc in xterm.
+  std::string s = "\x1b[?1049h\x1b[?7l\x1b[?1036h";
+  if (mouseWanted_) s += MouseOn;
+  return s;
+}
+
+void TerminalPresenter::EnterFullScreen() {
+  if (!EnsureTerminal()) return;
+  if (heldCr_) {
+    heldCr_ = false;
+    WriteStdout("\r");
+  }
+  device_.SetRestoreSequence(RestoreSequence);
+  device_.Write(EnterSequence());
+  int columns, rows;
+  if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
+  writer_.Invalidate();
+  fullScreen_ = true;
+}
+
+void TerminalPresenter::Present() {
+  PollSignals();
+  if (!fullScreen_ && !noTerminal_ && TheMachine.DisplayTouched()) EnterFullScreen();
+  if (fullScreen_) device_.Write(writer_.Update(TextFrameOf(TheMachine), TheMachine.font));
+}
+
+void TerminalPresenter::HandleEvents() {
+  TerminalDevice::Events e = device_.Drain();
+  if (e.continued) {
+    device_.Reapply();
+    if (fullScreen_) {
+      device_.Write(EnterSequence());
+      writer_.Invalidate();
+    }
+  }
+  if (e.resized || e.continued) {
+    int columns, rows;
+    if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
+    writer_.Invalidate();
+    if (fullScreen_) device_.Write(writer_.Update(TextFrameOf(TheMachine), TheMachine.font));
+  }
+}
+
+void TerminalPresenter::Deliver(const TerminalInput& input) {
+  TerminalInput in = input;
+  if (in.kind != TerminalInput::Kind::Ignore) lastRaw_ = in.raw;
+  switch (in.kind) {
+    case TerminalInput::Kind::Key:
+    case TerminalInput::Kind::Char:
+      if (linuxConsole_ && in.kind == TerminalInput::Kind::Key && in.modifiers == 0) {
+        // The Linux console sends no modifiers with cursor keys; ask it.
+        int s = device_.LinuxConsoleShiftState();
+        if (s > 0)
+          in.modifiers = uint8_t(((s & 1) ? ShiftLeft : 0) | ((s & 4) ? ShiftCtrl : 0) |
+                                 ((s & 8) ? ShiftAlt : 0));
+      }
+      DeliverKey(ToBios(in));
+      break;
+    case TerminalInput::Kind::Break:
+      DeliverBreak();
+      break;
+    case TerminalInput::Kind::Mouse: {
+      if (in.wheel) break;
+      if (!in.motion) {
+        uint8_t bit = MachineButton(in.button);
+        mouseButtons_ = in.press ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
+      }
+      int x = (in.column - 1 - writer_.OriginColumn()) * 8;
+      int y = (in.row - 1 - writer_.OriginRow()) * 8;
+      DeliverMouse(x, y, mouseButtons_);
+      break;
+    }
+    case TerminalInput::Kind::Ignore:
+      break;
+  }
+}
+
+bool TerminalPresenter::DeliverPending() {
+  bool delivered = false;
+  while (!pending_.empty()) {
+    const TerminalInput& in = pending_.front();
+    bool isKey = in.kind == TerminalInput::Kind::Key || in.kind == TerminalInput::Kind::Char;
+    if (isKey && TheMachine.keyboard.Full()) break;
+    Deliver(in);
+    delivered = delivered || in.kind != TerminalInput::Kind::Ignore;
+    pending_.pop_front();
+  }
+  return delivered;
+}
+
+bool TerminalPresenter::ReadInput() {
+  char buffer[4096];
+  ssize_t n = ::read(device_.Fd(), buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.Feed(std::string_view(buffer, size_t(n)));
+    while (auto in = decoder_.Next()) pending_.push_back(std::move(*in));
+  }
+  escDeadline_ = decoder_.Waiting() ? NowNs() + EscTimeoutMs * MsNs : 0;
+  return DeliverPending();
+}
+
+void TerminalPresenter::PollSignals() {
+  if (TakeInterruptSignal()) DeliverBreak();
+}
+
+void TerminalPresenter::PollInput() {
+  PollSignals();
+  if (!EnsureTerminal()) return;
+  Wait(NowNs(), false);
+}
+
+void TerminalPresenter::Wait(uint64_t untilNs, bool untilInput) {
+  bool polling = untilNs <= NowNs() && !untilInput;  // PollInput: no frame
+  if (!polling) Present();
+  if (untilInput && !EnsureTerminal()) EndProgram(1);
+  for (;;) {
+    bool delivered = DeliverPending();
+    if (untilInput && (delivered || !TheMachine.keyboard.Empty())) return;
+    uint64_t now = NowNs();
+    if (escDeadline_ && now >= escDeadline_) {
+      escDeadline_ = 0;
+      if (auto in = decoder_.Timeout()) pending_.push_back(std::move(*in));
+      // What the held bytes made beyond the first input.
+      while (auto in = decoder_.Next()) pending_.push_back(std::move(*in));
+      if (decoder_.Waiting()) escDeadline_ = now + EscTimeoutMs * MsNs;
+      continue;
+    }
+    uint64_t deadline = untilNs;
+    if (escDeadline_) deadline = std::min(deadline, escDeadline_);
+    pollfd fds[2];
+    int count = 0;
+    if (device_.EventFd() >= 0) fds[count++] = {device_.EventFd(), POLLIN, 0};
+    int ttyIndex = -1;
+    if (device_.IsOpen() && pending_.size() < PendingLimit) {
+      ttyIndex = count;
+      fds[count++] = {device_.Fd(), POLLIN, 0};
+    }
+    timespec ts{};
+    timespec* timeout = nullptr;
+    if (deadline != Forever) {
+      uint64_t wait = deadline > now ? deadline - now : 0;
+      ts.tv_sec = time_t(wait / 1'000'000'000);
+      ts.tv_nsec = long(wait % 1'000'000'000);
+      timeout = &ts;
+    }
+    int ready = ::ppoll(fds, nfds_t(count), timeout, nullptr);
+    if (ready > 0) {
+      if (count > 0 && fds[0].fd == device_.EventFd() && (fds[0].revents & POLLIN)) {
+        HandleEvents();
+        PollSignals();
+        if (untilInput && TheMachine.keyboard.breakPressed) return;
+      }
+      if (ttyIndex >= 0 && (fds[ttyIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (fds[ttyIndex].revents & (POLLHUP | POLLERR)) {
+          // The terminal went away: nobody is left to type.
+          DeliverBreak();
+          return;
+        }
+        if (ReadInput() && untilInput) return;
+        continue;
+      }
+    }
+    if (NowNs() >= untilNs) {
+      DeliverPending();
+      return;
+    }
+  }
+}
+
+void TerminalPresenter::NormalScreenText(std::string_view text) {
+  WriteStdout(NormalText(text, heldCr_));
+}
+
+void TerminalPresenter::Bell() {
+  uint64_t now = NowNs();
+  if (belled_ && now - lastBellNs_ < BellIntervalNs) return;
+  belled_ = true;
+  lastBellNs_ = now;
+  if (device_.IsOpen())
+    device_.Write("\a");
+  else if (::isatty(1))
+    WriteStdout("\a");
+}
+
+void TerminalPresenter::MouseReporting(bool on) {
+  if (on == mouseWanted_) return;
+  mouseWanted_ = on;
+  if (fullScreen_) device_.Write(on ? MouseOn : MouseOff);
+}
+
+void TerminalPresenter::Finish(int, std::string_view normalText,
+                               std::string_view processText) {
+  device_.Restore();
+  fullScreen_ = false;
+  std::string out = NormalText(normalText, heldCr_);
+  if (heldCr_) out += '\r';
+  heldCr_ = false;
+  out += processText;
+  WriteStdout(out);
+}
+
+int RunInTerminal(void (*program)(), const char* programName) {
+  TerminalPresenter presenter(programName);
+  return RunProgram([program] { program(); }, presenter);
+}
+
+}  // namespace console
