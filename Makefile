@@ -1,9 +1,12 @@
 # Set-up, build and test in one place. `make test` installs what is missing
-# (as root, through apt-get), builds from scratch and runs every test, then
-# runs the suite again under the address and undefined-behaviour sanitizers.
+# (as root, through apt-get), builds from scratch and runs every test, runs
+# the fuzz targets for a short fixed time, then runs the suite again under
+# the address and undefined-behaviour sanitizers.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 NINJA := ninja
 
@@ -11,7 +14,7 @@ NINJA := ninja
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux
 
-.PHONY: all deps configure build test test-fast bench keyview clean
+.PHONY: all deps configure build test test-fast fuzz bench keyview clean
 
 all: build
 
@@ -32,12 +35,27 @@ build: configure
 	$(NINJA) -C $(BUILD)
 
 test: deps
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)
 	$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
+	$(MAKE) --no-print-directory fuzz
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 	$(NINJA) -C $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure --timeout 600 -LE e2e
+
+# Every fuzz target for FUZZ_SECONDS (longer on demand: make fuzz FUZZ_SECONDS=600).
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
+	$(NINJA) -C $(FUZZ_BUILD)
+	@set -e; for f in $(FUZZ_BUILD)/tests/fuzz/*_fuzz; do \
+	  [ -x "$$f" ] || continue; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
+	  echo "fuzzing $$(basename $$f) for $(FUZZ_SECONDS) s"; \
+	  seeds=tests/fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 \
+	    $(FUZZ_BUILD)/corpus/$$(basename $$f) $$seeds 2>$(FUZZ_BUILD)/$$(basename $$f).log \
+	    || { tail -40 $(FUZZ_BUILD)/$$(basename $$f).log; exit 1; }; \
+	done
 
 # Incremental: build and run the suite once, no sanitizers.
 test-fast: build
@@ -50,4 +68,4 @@ keyview: build
 	$(BUILD)/tools/keyview
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -132,5 +131,6 @@ void AddExitHandler(ExitHandler handler);
 
 // As EndProgram(n), then "Runtime error NNN at <location>." on the process's
 // standard output.
-[[noreturn]] void RunTimeErrorStop(
-    int n, std::source_location where = std::source_location::current());
+// The location is the caller's source position.
+[[noreturn]] void RunTimeErrorStop(int n, const char* file = __builtin_FILE(),
+                                   int line = __builtin_LINE());

@@ -118,19 +118,19 @@ void EndProgram(int code) {
   throw ProgramEnd{code, {}};
 }
 
-void RunTimeErrorStop(int n, std::source_location where) {
+void RunTimeErrorStop(int n, const char* fileName, int line) {
   RunExitHandlers();
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at ", n);
   std::string report = text;
   // The source position stands for the DOS segment:offset.
-  std::string_view file = where.file_name();
+  std::string_view file = fileName;
   for (std::string_view folder : {"/console/", "/enlist/", "/formkit/", "/prism/"})
     if (auto at = file.rfind(folder); at != std::string_view::npos) {
       file.remove_prefix(at + 1);
       break;
     }
-  report += std::string(file) + ":" + std::to_string(where.line()) + ".\n";
+  report += std::string(file) + ":" + std::to_string(line) + ".\n";
   throw ProgramEnd{n, report};
 }
 
