@@ -1,0 +1,257 @@
+#include "enlist/menu.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "enlist/screen_images.h"
+#include "enlist/video_effects.h"
+
+std::array<uint8_t, 10> CategorySet{};
+std::array<uint8_t, PageBytes> MenuBackup{};
+int CurrentEntry = 1;
+
+namespace {
+
+constexpr uint8_t EntryAttr = 0x0A, HighlightAttr = 0x3A;
+
+// The four entries of row 20: the cells their highlight covers and the
+// categories they lead to.
+struct TopEntry {
+  int column, width;
+  int firstCategory, lastCategory;
+};
+constexpr TopEntry TopEntries[] = {
+    {}, {10, 10, 1, 3}, {21, 14, 4, 6}, {36, 22, 7, 8}, {59, 12, 9, 9},
+};
+constexpr int Musician = 4;
+
+struct SubMenu {
+  int innerRows;
+  int templateColumn;
+  std::string_view templateRow;  // dots up to column 56, the box in 57-59
+  std::vector<std::string_view> items;
+  int inviteOnlyItem;  // shows the notice instead of a tick; 0 for none
+};
+const SubMenu SubMenus[] = {
+    {},
+    {6, 42, "|08...............[ ]",
+     {" Ansi Artist     ", " RIPscrip Artist ", " VGA Artist      ", " ASCII Artist    "}, 4},
+    {5, 44, "|08.............[ ]", {" Loaders/Demos     ", " Apps/Utils        ", " BBS Mods (Brinic) "}, 0},
+    {4, 34, "|08.......................[ ]", {" Courier ", " Telecom "}, 0},
+};
+
+constexpr int PopupColumn = 22, PopupRow = 9, PopupWidth = 38;
+constexpr int ItemColumn = 24, FirstItemRow = 12, TickColumn = 58;
+
+const std::string HelpLine = std::string("|08 [|07") + "\x18\x19" +
+                             "|08], [|07Space|08] selects, [|07CR|08] applies. ";
+
+constexpr std::string_view InviteOnlyNotice =
+    "The Kelp Productions (tm) ASCII Division is currently INVITE ONLY.";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
+int HexValue(char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10; }
+
+void CopyScreen(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, PageBytes); }
+
+void ShowInviteOnlyNotice() {
+  uint8_t* video = VideoPages();
+  CopyScreen(video + PageOneOffset, video);
+  DrawPopupBox(5, 11, 1, 68, "");
+  CurrentAttr = 7;
+  PutText(7, 12, InviteOnlyNotice);
+  WaitAnyKey();
+  CopyScreen(video, video + PageOneOffset);
+}
+
+bool AnyFlagSet(int first, int last) {
+  for (int c = first; c <= last; ++c)
+    if (CategorySet[c]) return true;
+  return false;
+}
+
+void MoveHighlight(int entry) {
+  UnhighlightEntry(CurrentEntry);
+  CurrentEntry = entry;
+  HighlightEntry(CurrentEntry);
+}
+
+}  // namespace
+
+int ReadMenuKey() {
+  for (;;) {
+    uint8_t c = ReadKeyCode();
+    if (c == 0) {
+      switch (ReadKeyCode()) {
+        case 0x48: case 0x4B: return KeyPrevious;
+        case 0x50: case 0x4D: return KeyNext;
+        case 0x47: return KeyFirst;
+        case 0x4F: return KeyLast;
+      }
+    } else if (c == 13 || c == 32) {
+      return KeyChoose;
+    } else if (c == 27) {
+      return KeyLeave;
+    }
+  }
+}
+
+int ReadChooserKey() {
+  for (;;) {
+    uint8_t c = ReadKeyCode();
+    if (c == 0) {
+      switch (ReadKeyCode()) {
+        case 0x48: return KeyPrevious;
+        case 0x50: return KeyNext;
+        case 0x47: return KeyFirst;
+        case 0x4F: return KeyLast;
+      }
+    } else if (c == 13) {
+      return KeyChoose;
+    } else if (c == 32) {
+      return KeySelect;
+    } else if (c == 27) {
+      return KeyLeave;
+    }
+  }
+}
+
+int RunChooser(int count, int column, int row, int current, const std::string_view* items) {
+  uint8_t savedAttr = CurrentAttr;
+  CurrentAttr = EntryAttr;
+  for (int i = 1; i <= count; ++i) PutText(column, row + i - 1, items[i - 1]);
+  auto paint = [&](uint8_t attribute) {
+    PaintAttr(column, row + current - 1, int(items[current - 1].size()), attribute);
+  };
+  paint(HighlightAttr);
+  for (;;) {
+    int key = ReadChooserKey();
+    int next = current;
+    switch (key) {
+      case KeyPrevious: next = current == 1 ? count : current - 1; break;
+      case KeyNext: next = current == count ? 1 : current + 1; break;
+      case KeyFirst: next = 1; break;
+      case KeyLast: next = count; break;
+      case KeyLeave: CurrentAttr = savedAttr; return current + 20;
+      case KeySelect: CurrentAttr = savedAttr; return current + 50;
+      case KeyChoose: CurrentAttr = savedAttr; return current;
+    }
+    paint(EntryAttr);
+    current = next;
+    paint(HighlightAttr);
+  }
+}
+
+void PutPipeText(int column, int row, std::string_view text) {
+  int at = column;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t after = text.size() - i - 1;
+    if (text[i] == '|' && after >= 2 && IsDigit(text[i + 1]) && IsDigit(text[i + 2])) {
+      CurrentAttr = uint8_t((text[i + 1] - '0') * 10 + (text[i + 2] - '0'));
+      i += 3;
+    } else if (text[i] == '@' && after >= 3 && text[i + 1] == 'X' && IsHexDigit(text[i + 2]) &&
+               IsHexDigit(text[i + 3])) {
+      CurrentAttr = uint8_t(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+      i += 4;
+    } else {
+      PutText(at++, row, text.substr(i++, 1));
+    }
+  }
+}
+
+void DrawPopupBox(int column, int row, int innerRows, int innerWidth, std::string_view title) {
+  uint8_t savedAttr = CurrentAttr;
+  CurrentAttr = 8;
+  int lead = (innerWidth - int(title.size())) / 2;
+  MoveCursor(column, row);
+  ConsoleWrite("\xDA" + std::string(lead, '\xC4'));
+  CurrentAttr = 7;
+  ConsoleWrite(title);
+  CurrentAttr = 8;
+  ConsoleWrite(std::string(innerWidth - lead - title.size(), '\xC4') + "\xBF");
+  std::string inside = "\xB3" + std::string(innerWidth, ' ') + "\xB3";
+  for (int i = 1; i <= innerRows; ++i) {
+    MoveCursor(column, row + i);
+    ConsoleWrite(inside);
+  }
+  MoveCursor(column, row + innerRows + 1);
+  ConsoleWrite("\xC0" + std::string(innerWidth, '\xC4') + "\xD9");
+  CurrentAttr = savedAttr;
+  MoveCursor(1, 1);
+}
+
+void WaitAnyKey() {
+  while (!KeyWaiting()) WaitForInputEvent();
+  while (KeyWaiting()) ReadKeyCode();
+}
+
+void HighlightEntry(int entry) {
+  PaintAttr(TopEntries[entry].column, 20, TopEntries[entry].width, HighlightAttr);
+}
+
+void UnhighlightEntry(int entry) {
+  PaintAttr(TopEntries[entry].column, 20, TopEntries[entry].width, EntryAttr);
+}
+
+bool RunSubMenu(int entry) {
+  const SubMenu& menu = SubMenus[entry];
+  const TopEntry& top = TopEntries[entry];
+  int count = int(menu.items.size());
+  auto flag = [&](int item) -> uint8_t& { return CategorySet[top.firstCategory - 1 + item]; };
+
+  CopyScreen(MenuBackup.data(), VideoPages());
+  DrawPopupBox(PopupColumn, PopupRow, menu.innerRows, PopupWidth, "");
+  PutPipeText(PopupColumn + 1, PopupRow + 1, HelpLine);
+  PutPipeText(PopupColumn + 1, PopupRow + 2, std::string(PopupWidth, '-'));
+  for (int k = 1; k <= count; ++k)
+    PutPipeText(menu.templateColumn, FirstItemRow + k - 1, menu.templateRow);
+  CurrentAttr = 7;
+  int current = 1;
+  int result;
+  for (;;) {
+    for (int k = 1; k <= count; ++k)
+      PutText(TickColumn, FirstItemRow + k - 1, flag(k) ? "X" : " ");
+    result = RunChooser(count, ItemColumn, FirstItemRow, current, menu.items.data());
+    if (result <= 50 || result > 50 + count) break;
+    current = result - 50;
+    flag(current) ^= 1;
+    if (current == menu.inviteOnlyItem) {
+      ShowInviteOnlyNotice();
+      flag(current) ^= 1;
+    }
+  }
+  bool go = result >= 1 && result <= count && AnyFlagSet(top.firstCategory, top.lastCategory);
+  CopyScreen(VideoPages(), MenuBackup.data());
+  return go;
+}
+
+void RunMenu() {
+  for (;;) {
+    HighlightEntry(CurrentEntry);
+    bool chosen = false;
+    while (!chosen) {
+      CategorySet.fill(0);
+      switch (ReadMenuKey()) {
+        case KeyPrevious: MoveHighlight(CurrentEntry == 1 ? 4 : CurrentEntry - 1); break;
+        case KeyNext: MoveHighlight(CurrentEntry == 4 ? 1 : CurrentEntry + 1); break;
+        case KeyFirst: if (CurrentEntry > 1) MoveHighlight(1); break;
+        case KeyLast: if (CurrentEntry < 4) MoveHighlight(4); break;
+        case KeyLeave: return;
+        case KeyChoose:
+          if (CurrentEntry == Musician) {
+            CategorySet[9] = 1;
+            chosen = true;
+          } else {
+            chosen = RunSubMenu(CurrentEntry);
+          }
+          break;
+      }
+    }
+    CopyScreen(VideoPages(), ImageCells(ScreenImages[MenuScreen]));
+    // The form pages for the categories of TopEntries[CurrentEntry] start
+    // here, with CategorySet as ticked; they end with the menu back on screen.
+  }
+}

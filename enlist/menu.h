@@ -1,0 +1,58 @@
+// The category menu on MenuScreen with its check-box sub-menus, and the
+// small interactive pieces they are made of: the two key readers, the list
+// chooser, the pop-up frame and the colour-coded text writer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+// Codes of ReadMenuKey and ReadChooserKey.
+constexpr int KeyLeave = 0, KeyPrevious = 1, KeyNext = 2, KeyFirst = 3, KeyLast = 4,
+              KeySelect = 253, KeyChoose = 255;
+
+// The categories a run of the form pages is for, one flag (0 or 1) per
+// category 1-9; element 0 is unused.
+extern std::array<uint8_t, 10> CategorySet;
+
+// The menu screen under a pop-up, put back when it closes.
+extern std::array<uint8_t, PageBytes> MenuBackup;
+
+// The menu entry (1-4) the highlight is on; it survives every trip into a
+// sub-menu or the form pages.
+extern int CurrentEntry;
+
+// Up/Left previous, Down/Right next, Home, End, Enter or Space choose, Esc
+// leave; every other key is read and ignored.
+int ReadMenuKey();
+// Up, Down, Home, End, Enter choose, Space select, Esc leave.
+int ReadChooserKey();
+
+// A vertical list of `count` items at (column, row) downward with item
+// `current` highlighted. Returns the item Enter was pressed on, that + 50
+// for Space, that + 20 for Esc.
+int RunChooser(int count, int column, int row, int current, const std::string_view* items);
+
+// Writes `text` at (column, row); "|NN" (decimal) and "@XHH" (hexadecimal)
+// set CurrentAttr on the way and stay in force afterwards.
+void PutPipeText(int column, int row, std::string_view text);
+
+// A single-line frame in dark grey, its inside blanked, with `title`
+// centred in the top edge.
+void DrawPopupBox(int column, int row, int innerRows, int innerWidth, std::string_view title);
+
+// Waits for a key, then throws away every key waiting.
+void WaitAnyKey();
+
+// Highlights menu entry `entry` (1-4), or takes its highlight off.
+void HighlightEntry(int entry);
+void UnhighlightEntry(int entry);
+
+// The check-box pop-up of entry 1-3; true when it ended with Enter and one
+// of the entry's own boxes ticked, which stay ticked in CategorySet.
+bool RunSubMenu(int entry);
+
+// The menu loop; returns when the user leaves with Esc.
+void RunMenu();
