@@ -12,9 +12,10 @@ NINJA := ninja
 
 # Debian packages the build and the tests need; see the README for why each.
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-            libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux
+            libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux \
+            ansilove
 
-.PHONY: all deps configure build test test-fast fuzz bench keyview clean
+.PHONY: all deps configure build test test-fast fuzz bench keyview enlist prism clean
 
 all: build
 
@@ -66,6 +67,15 @@ bench: build
 
 keyview: build
 	$(BUILD)/tools/keyview
+
+enlist: build
+	$(BUILD)/enlist/enlist
+
+# prism works on the current directory: it starts in a copy of samples/ so
+# that what the user changes there leaves the repository's files alone.
+prism: build
+	mkdir -p $(BUILD)/samples && cp -rn samples/. $(BUILD)/samples/
+	cd $(BUILD)/samples && ../prism/prism
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
