@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "prism/text_ops.h"
 
 uint8_t FileSortOrder = 0;
 std::vector<DataTypeEntry> DataTypeTable;
@@ -55,18 +56,10 @@ int FindFirst(const Table& table, Match match) {
   return -1;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    if (UpperKey(uint8_t(a[i])) != UpperKey(uint8_t(b[i]))) return false;
   return true;
 }
 
@@ -121,7 +114,7 @@ int16_t AddNames(std::string_view value, std::vector<Entry>& table,
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = UpperChar(c);
+  c = char(UpperKey(uint8_t(c)));
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }

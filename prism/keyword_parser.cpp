@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "prism/text_ops.h"
 
 int32_t IniLineNumber = 0;
 std::string IniKeyword;
@@ -20,13 +21,6 @@ FILE* IniFile = nullptr;  // open while ParseIniFile runs
 struct CloseFile {
   void operator()(FILE* file) const { std::fclose(file); }
 };
-
-// The only blank is the space; tabs are ordinary characters.
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int PeekByte() {
   int c = std::getc(IniFile);
@@ -70,6 +64,12 @@ int16_t AddEntry(const KeywordEntry& row, uint32_t& count, std::string_view valu
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 bool ReadIniLine(std::string& line) {
   bool afterComment = false;
@@ -125,8 +125,7 @@ int16_t ParseIniFile(std::string_view fileName, const KeywordEntry* table, uint8
       }
       std::string_view line = IniLine;
       IniKeyword = TrimBlanks(line.substr(0, equals)).substr(0, MaxKeywordLength);
-      for (char& c : IniKeyword)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+      for (char& c : IniKeyword) c = char(UpperKey(uint8_t(c)));
       std::string_view value = line.substr(equals + 1);
 
       int row = 0;

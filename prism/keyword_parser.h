@@ -39,6 +39,10 @@ extern std::string IniKeyword;  // keyword being processed, upper case
 extern uint8_t IniKeywordIndex;  // its row in the table
 extern std::string IniLine;  // the line last read; a keyword line without leading blanks
 
+// The text without the blanks at both ends; the only blank is the space
+// (tabs are ordinary characters).
+std::string_view TrimBlanks(std::string_view text);
+
 // Parses `fileName` against rows 0 to `lastIndex` of `table`.
 int16_t ParseIniFile(std::string_view fileName, const KeywordEntry* table, uint8_t lastIndex);
 
