@@ -18,12 +18,22 @@ using testing_support::RunHeadless;
 
 namespace {
 
-std::string TempDirectory() {
-  static std::string dir = [] {
+// Removed with everything in it when the tests end.
+struct TempDir {
+  std::string path;
+  TempDir() {
     char name[] = "/tmp/ini_config_test.XXXXXX";
-    return std::string(mkdtemp(name));
-  }();
-  return dir;
+    path = mkdtemp(name);
+  }
+  ~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+};
+
+const std::string& TempDirectory() {
+  static TempDir dir;
+  return dir.path;
 }
 
 std::string WriteFile(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,12 +12,22 @@
 
 namespace {
 
-std::string TempDirectory() {
-  static std::string dir = [] {
+// Removed with everything in it when the tests end.
+struct TempDir {
+  std::string path;
+  TempDir() {
     char name[] = "/tmp/keyword_parser_test.XXXXXX";
-    return std::string(mkdtemp(name));
-  }();
-  return dir;
+    path = mkdtemp(name);
+  }
+  ~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+};
+
+const std::string& TempDirectory() {
+  static TempDir dir;
+  return dir.path;
 }
 
 std::string WriteFile(const std::string& text) {
