@@ -167,7 +167,8 @@ void VtermOracle::Resize(int columns, int rows) {
 }
 
 OracleCell VtermOracle::Cell(int row, int column) const {
-  VTermScreenCell cell;
+  // libvterm fills chars only up to the first 0.
+  VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
   OracleCell c;
   c.character = cell.chars[0] == 0 ? U' ' : char32_t(cell.chars[0]);
