@@ -34,6 +34,9 @@ class Screen:
             if 1 <= row <= HEIGHT and 1 <= c <= WIDTH:
                 self.cells[row - 1][c - 1] = (ch, attr)
 
+    def inside(self, row, column):
+        return 1 <= row <= HEIGHT and 1 <= column <= WIDTH
+
     def cell(self, row, column):
         return self.cells[row - 1][column - 1]
 
@@ -55,6 +58,510 @@ class Screen:
         return bytes(out)
 
 
+# ---- Drawing --------------------------------------------------------------
+
+FULL, UPPER, LOWER, LEFT, RIGHT = "█▀▄▌▐"
+LIGHT, MEDIUM, DARK = "░▒▓"
+BACKGROUNDS = (0, 1, 2, 3, 6, 7)  # usable with blinking on
+
+
+def attr(fg, bg=0):
+    return bg << 4 | fg
+
+
+class Bitmap:
+    """Pixels, two to a cell one above the other (a cell is 9x16 dots, so a
+    pixel is 9x8, nearly square). Any character but ' ' and '.' sets one."""
+
+    def __init__(self, lines):
+        self.lines = list(lines)
+        self.width = max(len(l) for l in self.lines)
+        self.height = len(self.lines)
+
+    def on(self, x, y):
+        if 0 <= y < self.height and 0 <= x < len(self.lines[y]):
+            return self.lines[y][x] not in " ."
+        return False
+
+
+def join(glyphs, gap=1):
+    """Glyphs side by side, bottoms aligned, `gap` pixels apart."""
+    height = max(len(g) for g in glyphs)
+    glyphs = [[""] * (height - len(g)) + list(g) for g in glyphs]
+    widths = [max(len(l) for l in g) for g in glyphs]
+    lines = []
+    for y in range(height):
+        line = ""
+        for g, w in zip(glyphs, widths):
+            line += g[y].ljust(w) + " " * gap
+        lines.append(line.rstrip())
+    return Bitmap(lines)
+
+
+DENSITY = [LIGHT, MEDIUM, DARK, FULL]
+DARKER = {8: 0, 9: 1, 10: 2, 11: 3, 12: 4, 13: 5, 14: 6, 15: 7}
+
+
+class Tone:
+    """A shading character standing for a whole cell: `char` in `fg` on
+    `bg`. Where only half a cell is covered, `fg` stands for it."""
+
+    def __init__(self, char, fg, bg=0):
+        self.char, self.fg, self.bg = char, fg, bg
+
+
+def solid(p):
+    return p.fg if isinstance(p, Tone) else p
+
+
+class Canvas:
+    """Pixels over the whole screen, two to a cell (80x50). A pixel is a
+    colour 0-15 or a Tone."""
+
+    def __init__(self):
+        self.pixels = {}
+
+    def set(self, x, y, p):
+        if 0 <= x < WIDTH and 0 <= y < 2 * HEIGHT:
+            self.pixels[(x, y)] = p
+
+    def get(self, x, y):
+        return self.pixels.get((x, y))
+
+    def stamp(self, x, y, bitmap, colour):
+        """`colour(px, py)` gives the pixel at bitmap position (px, py)."""
+        for py in range(bitmap.height):
+            for px in range(bitmap.width):
+                if bitmap.on(px, py):
+                    self.set(x + px, y + py, colour(px, py))
+
+    def render(self, s):
+        cells = {(x, y // 2) for (x, y) in self.pixels}
+        for x, r in sorted(cells):
+            row, column = r + 1, x + 1
+            under = s.cell(row, column)[1] >> 4
+            t, b = self.get(x, 2 * r), self.get(x, 2 * r + 1)
+            s.put(row, column, *cell_for(t, b, under))
+
+
+def cell_for(t, b, under):
+    """The character and attribute that best show pixel `t` above `b`."""
+    # Shading stands for the whole cell unless a solid half is there to show.
+    tones = [p for p in (t, b) if isinstance(p, Tone)]
+    if tones and all(p is None or isinstance(p, Tone) for p in (t, b)):
+        tone = max(tones, key=lambda p: DENSITY.index(p.char))
+        return tone.char, attr(tone.fg, tone.bg)
+    t, b = solid(t), solid(b)
+    if t is None:
+        t, b, char = b, None, LOWER
+    else:
+        char = UPPER
+    if b is None:
+        b = under
+    if t == b:
+        return FULL, attr(t)
+    if b in BACKGROUNDS:
+        return char, attr(t, b)
+    if t in BACKGROUNDS:
+        return (LOWER if char == UPPER else UPPER), attr(b, t)
+    # Two bright colours: the lower one is shown by its dark twin.
+    return char, attr(t, DARKER.get(b, 0))
+
+
+def gradient(colours):
+    """A pixel colour by row, stretched over a bitmap's height."""
+    def colour_for(height):
+        return lambda px, py: colours[min(len(colours) - 1, py * len(colours) // height)]
+    return colour_for
+
+
+# ---- Lettering ------------------------------------------------------------
+
+# The group's name, sixteen pixels (eight rows) high.
+KELP_MEDIUM = {
+    "K": [
+        ".###....###.",
+        "####....####",
+        "####...####.",
+        "####...####.",
+        "####..####..",
+        "####..####..",
+        "####.####...",
+        "####.####...",
+        "#########...",
+        "#########...",
+        "####.#####..",
+        "####.#####..",
+        "####..#####.",
+        "####..#####.",
+        "####...#####",
+        ".###...#####",
+    ],
+    "E": [
+        ".#########.",
+        "###########",
+        "###########",
+        "####.......",
+        "####.......",
+        "####.......",
+        "#########..",
+        "#########..",
+        "#########..",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "###########",
+        "###########",
+        ".#########.",
+    ],
+    "L": [
+        ".###.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "####.......",
+        "###########",
+        "###########",
+        ".#########.",
+    ],
+    "P": [
+        ".##########.",
+        "############",
+        "############",
+        "####....####",
+        "####....####",
+        "####....####",
+        "####....####",
+        "############",
+        "############",
+        "###########.",
+        "####........",
+        "####........",
+        "####........",
+        "####........",
+        "####........",
+        ".###........",
+    ],
+}
+
+
+# The group's name for the intro, twenty-four pixels (twelve rows) high.
+KELP_LARGE = {
+    "K": [
+        ".####.....######",
+        "#####.....######",
+        "#####....######.",
+        "#####....######.",
+        "#####...######..",
+        "#####...######..",
+        "#####..######...",
+        "#####..######...",
+        "#####.######....",
+        "#####.######....",
+        "###########.....",
+        "###########.....",
+        "##########......",
+        "##########......",
+        "###########.....",
+        "###########.....",
+        "#####.######....",
+        "#####.######....",
+        "#####..######...",
+        "#####..######...",
+        "#####...######..",
+        "#####...######..",
+        "#####....######.",
+        ".####....######.",
+    ],
+    "E": [
+        ".###############",
+        "################",
+        "################",
+        "################",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#############...",
+        "#############...",
+        "#############...",
+        "#############...",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "################",
+        "################",
+        "################",
+        ".###############",
+    ],
+    "L": [
+        ".####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "################",
+        "################",
+        "################",
+        ".###############",
+    ],
+    "P": [
+        ".##############.",
+        "################",
+        "################",
+        "################",
+        "#####......#####",
+        "#####......#####",
+        "#####......#####",
+        "#####......#####",
+        "#####......#####",
+        "#####......#####",
+        "#####......#####",
+        "#####......#####",
+        "################",
+        "################",
+        "################",
+        "###############.",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        "#####...........",
+        ".####...........",
+    ],
+}
+
+
+# The program's name, lower case: sixteen pixels with ascenders.
+ENLIST = {
+    "e": [
+        ".########.",
+        "##########",
+        "###....###",
+        "###....###",
+        "##########",
+        "##########",
+        "###.......",
+        "###.......",
+        "###.....##",
+        "##########",
+        ".########.",
+    ],
+    "n": [
+        "########..",
+        "#########.",
+        "###...####",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+    ],
+    "l": [
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "###.",
+        "####",
+        ".###",
+    ],
+    "i": [
+        "###",
+        "###",
+        "...",
+        "...",
+        "...",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+        "###",
+    ],
+    "s": [
+        ".#########",
+        "##########",
+        "###.......",
+        "###.......",
+        "#########.",
+        ".#########",
+        ".......###",
+        ".......###",
+        ".......###",
+        "##########",
+        "#########.",
+    ],
+    "t": [
+        ".###...",
+        ".###...",
+        ".###...",
+        ".###...",
+        ".###...",
+        "#######",
+        "#######",
+        ".###...",
+        ".###...",
+        ".###...",
+        ".###...",
+        ".###...",
+        ".###...",
+        ".###..#",
+        ".######",
+        "..####.",
+    ],
+}
+
+
+# A tiny capital alphabet, five pixels high and one pixel thin.
+TINY = {
+    "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "A": [".#.", "#.#", "###", "#.#", "#.#"],
+    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"],
+    "S": [".##", "#..", ".#.", "..#", "##."],
+    "!": ["#", "#", "#", ".", "#"],
+}
+
+
+def word(font, text, gap=2):
+    return join([font[ch] for ch in text], gap)
+
+
+# ---- Scenery --------------------------------------------------------------
+
+import math
+import random
+
+
+def frond(c, x0, base, top, width=2.0, sway=5.0, phase=0.0, lean=0.0, waves=1.2,
+          colours=(10, 2, Tone(DARK, 2), 8)):
+    """A kelp frond on canvas `c`: a ribbon rising from pixel row `base` at
+    column `x0` to pixel row `top`, swaying more and narrowing towards its
+    tip, lit on its left edge and shaded on its right."""
+    lit, body, shade, edge = colours
+    height = base - top
+    for y in range(base, top - 1, -1):
+        t = (base - y) / height
+        cx = x0 + sway * t * math.sin(t * waves * 2 * math.pi + phase) + lean * t * t
+        hw = width * (1 - 0.85 * t) + 0.4
+        left, right = round(cx - hw), round(cx + hw)
+        for x in range(left, right + 1):
+            if x == left:
+                p = lit
+            elif x == right and right - left >= 2:
+                p = edge
+            elif x == right - 1 and right - left >= 3:
+                p = shade
+            else:
+                p = body
+            c.set(x, y, p)
+
+
+BUBBLES = [".", "∙", "o", "°", "O"]
+
+
+def bubbles(s, column, bottom, top, colours=(3, 11, 15), seed=0):
+    """A trail of bubbles growing as they rise."""
+    rng = random.Random(seed)
+    r = bottom
+    while r >= top:
+        size = min(len(BUBBLES) - 1, (bottom - r) * len(BUBBLES) // max(1, bottom - top + 1))
+        col = column + rng.choice((-1, 0, 0, 1))
+        s.put(r, col, BUBBLES[size], attr(colours[min(len(colours) - 1, size * len(colours) // 5)]))
+        r -= rng.choice((1, 2, 2, 3))
+
+
+def light_rays(s, rows, rays, colour=1):
+    """Sunlight falling into the water: slanted bands of light shade that
+    thin out as they go deeper."""
+    rng = random.Random(len(rays))
+    for start, width in rays:
+        for r in rows:
+            depth = (r - rows[0]) / len(rows)
+            for k in range(width):
+                column = start + (r - rows[0]) + k
+                if rng.random() < depth * 0.8:
+                    continue
+                if s.inside(r, column) and s.cell(r, column) == BLANK:
+                    s.put(r, column, LIGHT, attr(colour))
+
+
+def surface(s, row, colour=1, glint=9):
+    """The water surface seen from below: a row of gentle waves."""
+    for x in range(WIDTH):
+        wave = math.sin(x * 0.5) + 0.6 * math.sin(x * 0.21 + 1)
+        if wave > 0.6:
+            s.put(row, x + 1, FULL, attr(colour))
+        elif wave > -0.4:
+            s.put(row, x + 1, UPPER, attr(colour))
+        else:
+            s.put(row, x + 1, UPPER, attr(glint if x % 5 == 0 else colour))
+
+
+def seabed(c, y, seed=0):
+    """Sand dunes from pixel row `y` down to the bottom of the screen."""
+    rng = random.Random(seed)
+    for x in range(WIDTH):
+        top = y + round(1.3 * math.sin(x * 0.12) + 0.7 * math.sin(x * 0.31 + 2))
+        for yy in range(top, 2 * HEIGHT):
+            c.set(x, yy, 14 if yy == top else 6)
+    for _ in range(6):
+        x = rng.randrange(2, WIDTH - 4)
+        c.set(x, y + 2, 8)
+        c.set(x + 1, y + 2, 7)
+        c.set(x + 1, y + 1, 8)
+
+
 # ---- Form building blocks -------------------------------------------------
 
 def box(s, row, column, width):
@@ -71,11 +578,10 @@ def phone_box(s, row, column, digits):
 
 
 def rule(s, row):
-    # Solid in the middle, breaking up towards both ends.
-    ends = "-- -─-─--─-──-─"
-    left = ends.replace(" ", "-")
-    line = left + "─" * (WIDTH - 2 * len(left)) + left[::-1]
-    s.put(row, 1, line, LABEL)
+    """A rule of "-" and "─" across the screen: dashes at both ends that close
+    up into a solid line."""
+    end = "----─-─-──-──-───"
+    s.put(row, 1, end + "─" * (WIDTH - 2 * len(end)) + end[::-1], LABEL)
 
 
 def short_question(s, row, label, width):
@@ -106,11 +612,12 @@ def category_form(title, short, long_, accent):
 
 
 def title_tag(s, accent):
-    """The group's tag at the right end of the title row."""
+    """The group's tag at the right end of the title row, in the page's
+    colour."""
     dark, bright = accent
-    s.put(2, 64, "░▒▓", dark)
-    s.put(2, 68, "kelp", bright)
-    s.put(2, 73, "enlist", dark)
+    s.put(2, 62, "░▒▓█▌", attr(dark))
+    s.put(2, 68, "k e l p", attr(bright))
+    s.put(2, 76, "▐█▓▒░", attr(dark))
 
 
 # ---- The screens ----------------------------------------------------------
@@ -137,11 +644,52 @@ def menu_entries(s):
 
 def menu_backdrop():
     s = Screen()
-    s.put(2, 30, "K E L P   p r o d u c t i o n s", 0x0B)
-    s.put(4, 27, "a p p l i c a t i o n   g e n e r a t o r", 0x03)
-    s.put(16, 68, "enlist v1.0", 0x08)
-    s.put(22, 1, "▄" * WIDTH, 0x02)
+    surface(s, 1)
+    weed = Canvas()
+    for x, top, phase, lean in ((2, 8, 0.0, 5), (7, 14, 2.0, -3), (12, 20, 4.0, 3),
+                                (77, 6, 1.0, -6), (72, 12, 5.0, 3), (67, 19, 3.0, -2)):
+        frond(weed, x, 33, top, 2.0, 4.0, phase, lean)
+    weed.render(s)
+    for column, bottom, top, seed in ((18, 16, 6, 1), (62, 15, 4, 2)):
+        bubbles(s, column, bottom, top, seed=seed)
+    logo = word(KELP_MEDIUM, "KELP")
+    c = Canvas()
+    x, y = 40 - logo.width // 2, 4
+    c.stamp(x + 1, y + 1, logo, lambda px, py: 8)
+    ramp = [15, 11, 11, 11, Tone(MEDIUM, 11, 2), Tone(MEDIUM, 11, 2), 10, 10,
+            Tone(DARK, 10, 2), Tone(DARK, 10, 2), 2, 2, Tone(DARK, 2), Tone(DARK, 2),
+            Tone(MEDIUM, 2), Tone(MEDIUM, 2)]
+    c.stamp(x, y, logo, lambda px, py: ramp[py])
+    c.render(s)
+    s.put(12, 20, "a p p l i c a t i o n   g e n e r a t o r", attr(3))
+    s.put(16, 35, "enlist v1.0", attr(8))
+    footer(s)
     return s
+
+
+def footer(s):
+    """The sea floor under the menu: a strip of sand with pebbles and tufts
+    of weed, kept to rows 21 and 22."""
+    c = Canvas()
+    for x in range(WIDTH):
+        crest = 41 + round(0.7 * math.sin(x * 0.23) + 0.5 * math.sin(x * 0.07 + 2))
+        for y in range(crest, 44):
+            if y == crest:
+                p = 14 if math.sin(x * 0.23) > 0.8 else 6
+            else:
+                p = Tone(DARK, 6) if y == 43 else 6
+            c.set(x, y, p)
+    rng = random.Random(7)
+    for _ in range(7):
+        x = rng.randrange(1, WIDTH - 2)
+        c.set(x, 42, 8)
+        c.set(x + 1, 42, 7)
+        c.set(x + 1, 43, 8)
+    for x in (4, 16, 30, 45, 57, 70):
+        c.set(x, 41, 2)
+        c.set(x + 1, 40, 10)
+        c.set(x - 1, 40, 2)
+    c.render(s)
 
 
 def menu_screen(backdrop):
@@ -150,17 +698,69 @@ def menu_screen(backdrop):
     return s
 
 
+def striped(c, x, y, bitmap, colour, gaps):
+    """Stamps `bitmap` with the pixel rows in `gaps` left open: lettering
+    that thins out into stripes towards its foot."""
+    c.stamp(x, y, bitmap, colour)
+    for py in gaps:
+        for px in range(bitmap.width):
+            if bitmap.on(px, py):
+                c.pixels.pop((x + px, y + py), None)
+
+
 def logo_screen():
+    """The intro's first picture, all in light grey: the shading is in the
+    characters alone."""
     s = Screen()
-    s.put(12, 38, "KELP", 0x07)
+    grey = 7
+    weed = Canvas()
+    shades = (Tone(DARK, grey), Tone(MEDIUM, grey), Tone(LIGHT, grey), Tone(LIGHT, grey))
+    for x, top, phase, lean in ((3, 30, 0.0, 4), (8, 38, 2.5, -2), (73, 36, 1.0, 2),
+                                (78, 28, 4.0, -4)):
+        frond(weed, x, 49, top, 1.5, 3.0, phase, lean, colours=shades)
+    weed.render(s)
+    logo = word(KELP_LARGE, "KELP", 3)
+    c = Canvas()
+    x, y = 40 - logo.width // 2, 10
+    c.stamp(x + 2, y + 2, logo, lambda px, py: Tone(LIGHT, grey))
+    c.stamp(x + 1, y + 1, logo, lambda px, py: Tone(MEDIUM, grey))
+    striped(c, x, y, logo, lambda px, py: grey, (13, 16, 18, 20, 22))
+    c.render(s)
+    tag = "░▒▓█▀▀▀▀▀▀▀▀  p r o d u c t i o n s  ▀▀▀▀▀▀▀▀█▓▒░"
+    s.put(21, 41 - len(tag) // 2, tag, grey)
+    for column, bottom, top, seed in ((10, 5, 1, 4), (33, 5, 2, 5), (59, 4, 1, 6), (70, 5, 3, 7)):
+        bubbles(s, column, bottom, top, colours=(grey,), seed=seed)
     return s
 
 
 def general_info_screen():
     s = Screen()
-    s.put(2, 71, "general", 0x0B)
-    s.put(3, 70, "infoform", 0x03)
-    s.put(15, 1, "─" * WIDTH, 0x08)
+    surface(s, 1)
+    weed = Canvas()
+    for x, top, phase, lean in ((66, 12, 2.0, -2), (72, 8, 4.0, 2), (77, 13, 1.0, -2)):
+        frond(weed, x, 28, top, 1.5, 3.0, phase, lean)
+    weed.render(s)
+    name = word(ENLIST, "enlist", 2)
+    c = Canvas()
+    x, y = 5, 5
+    c.stamp(x + 1, y + 1, name, lambda px, py: 8)
+    ramp = [15, 15, 11, 11, 11, 11, Tone(DARK, 11, 3), Tone(DARK, 11, 3),
+            Tone(MEDIUM, 11, 3), Tone(MEDIUM, 11, 3), 3, 3, Tone(DARK, 3, 1), Tone(DARK, 3, 1),
+            Tone(MEDIUM, 3, 1), Tone(MEDIUM, 3, 1), 1]
+    c.stamp(x, y, name, lambda px, py: ramp[py])
+    c.render(s)
+    bed = Canvas()
+    for x in range(WIDTH):
+        crest = 27 + round(0.7 * math.sin(x * 0.19) + 0.5 * math.sin(x * 0.05 + 1))
+        for y in range(crest, 30):
+            bed.set(x, y, 6 if y == crest else Tone(MEDIUM, 6) if y < 29 else Tone(LIGHT, 6))
+    bed.render(s)
+    for column, bottom, top, seed in ((63, 12, 4, 8), (25, 3, 2, 9)):
+        bubbles(s, column, bottom, top, seed=seed)
+    s.put(2, 69, "▐", attr(3))
+    s.put(3, 68, "▐", attr(1))
+    s.put(2, 71, "general", attr(15))
+    s.put(3, 70, "infoform", attr(11))
     left = [
         (16, 8, "Handle :"), (17, 2, "Abbreviation :"), (18, 5, "Real Name :"),
         (19, 3, "Voice Phone :"), (20, 4, "Data Phone :"), (21, 1, "Daytime Phone :"),
@@ -353,12 +953,33 @@ def essay_screen():
 
 def thanks_screen():
     s = Screen()
+    weed = Canvas()
+    sea = (11, 3, Tone(DARK, 3), 8)
+    for x, top, phase, lean in ((2, 22, 0.0, 2), (5, 30, 2.5, -1), (75, 26, 1.0, 1),
+                                (78, 20, 4.0, -2)):
+        frond(weed, x, 49, top, 1.2, 2.0, phase, lean, colours=sea)
+    weed.render(s)
+    for column, bottom, top, seed in ((4, 14, 2, 10), (76, 12, 1, 11)):
+        bubbles(s, column, bottom, top, seed=seed)
     frame = 0x08
-    s.put(4, 9, "▄" * 64, frame)
-    s.put(19, 9, "▀" * 64, frame)
+    s.put(4, 9, LOWER * 64, frame)
+    s.put(19, 9, UPPER * 64, frame)
     for row in range(5, 19):
-        s.put(row, 9, "██", frame)
-        s.put(row, 71, "██", frame)
+        s.put(row, 9, FULL, frame)
+        s.put(row, 72, FULL, frame)
+        s.put(row, 10, LEFT if row in (5, 18) else LIGHT, frame)
+        s.put(row, 71, RIGHT if row in (5, 18) else LIGHT, frame)
+        s.put(row, 73, LIGHT, frame)
+    s.put(19, 73, LIGHT, frame)
+    s.put(20, 10, LIGHT * 64, frame)
+    s.put(5, 11, UPPER * 60, frame)
+    s.put(18, 11, LOWER * 60, frame)
+    title = word(TINY, "THANKS!", 2)
+    c = Canvas()
+    x, y = 41 - title.width // 2, 10
+    ramp = [15, 11, 11, 3, 3]
+    c.stamp(x, y, title, lambda px, py: ramp[py])
+    c.render(s)
     s.put(3, 22, "Thank you for applying to Kelp (tm).", LABEL)
     lines = {
         9: "Along with your application file, please include",
@@ -373,12 +994,34 @@ def thanks_screen():
     return s
 
 
+CREDITS = (("code", "halocline"), ("art", "undertow"), ("idea", "wanderlee"))
+
+
 def credits_screen():
     s = Screen()
-    s.put(8, 36, "K E L P", 0x0B)
-    for row, text in ((18, "code ..... tidewater"), (19, "art ...... ochre"),
-                      (20, "idea ..... wanderlee")):
-        s.put(row, (WIDTH - len(text)) // 2 + 1, text, 0x07)
+    surface(s, 1)
+    weed = Canvas()
+    for x, top, phase, lean in ((2, 8, 0.0, 3), (7, 16, 2.0, -2), (73, 14, 5.0, 2),
+                                (78, 6, 1.0, -3)):
+        frond(weed, x, 29, top, 1.8, 3.0, phase, lean)
+    weed.render(s)
+    logo = word(KELP_LARGE, "KELP", 3)
+    c = Canvas()
+    x, y = 40 - logo.width // 2, 4
+    c.stamp(x + 2, y + 2, logo, lambda px, py: Tone(LIGHT, 1))
+    c.stamp(x + 1, y + 1, logo, lambda px, py: Tone(MEDIUM, 1))
+    ramp = [15, 15, 11, 11, 11, 11, 11, 11, 3, 3, 3, 3, 3, 3, 3, 9, 9, 9, 9, 1, 1, 1, 1, 1]
+    striped(c, x, y, logo, lambda px, py: ramp[py], (13, 16, 18, 20, 22))
+    c.render(s)
+    for column, bottom, top, seed in ((12, 15, 3, 12), (66, 14, 4, 13)):
+        bubbles(s, column, bottom, top, seed=seed)
+    width = 32
+    for row, (job, name) in zip((18, 19, 20), CREDITS):
+        dots = width - len(job) - len(name) - 2
+        column = 41 - width // 2
+        s.put(row, column, job, attr(3))
+        s.put(row, column + len(job) + 1, "·" * dots, attr(8))
+        s.put(row, column + width - len(name), name, attr(11))
     return s
 
 
