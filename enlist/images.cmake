@@ -22,8 +22,3 @@ add_custom_command(
   COMMENT "Converting the screen images")
 
 set(ENLIST_GENERATED_SOURCES ${ENLIST_IMAGES_CPP})
-# The table alone is enough to make the library.
-if(NOT ENLIST_SOURCES)
-  set(ENLIST_SOURCES ${ENLIST_IMAGES_CPP})
-  set(ENLIST_GENERATED_SOURCES)
-endif()

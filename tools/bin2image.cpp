@@ -4,6 +4,7 @@
 //
 //   bin2image OUTPUT.cpp IMAGE0.BIN ... IMAGE15.BIN
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -33,7 +34,7 @@ bool ReadImage(const char* path, std::vector<uint8_t>& cells) {
 
 void WriteImage(std::ostringstream& out, const char* path, const std::vector<uint8_t>& cells) {
   const uint8_t header[ScreenImageHeader] = {80, 0, 25, 0, CellBytes & 0xFF, CellBytes >> 8};
-  out << "    // " << path << "\n    {{";
+  out << "    // " << std::filesystem::path(path).filename().string() << "\n    {{";
   int n = 0;
   auto put = [&](uint8_t byte) {
     if (n++ % 16 == 0) out << "\n      ";

@@ -9,7 +9,9 @@ through unchanged.
     python3 tools/make_screen_images.py [output directory]
 """
 
+import math
 import os
+import random
 import sys
 
 WIDTH, HEIGHT = 80, 25
@@ -28,11 +30,10 @@ class Screen:
     def __init__(self):
         self.cells = [[BLANK] * WIDTH for _ in range(HEIGHT)]
 
-    def put(self, row, column, text, attr):
+    def put(self, row, column, text, attribute):
         for k, ch in enumerate(cp437(text)):
-            c = column + k
-            if 1 <= row <= HEIGHT and 1 <= c <= WIDTH:
-                self.cells[row - 1][c - 1] = (ch, attr)
+            if self.inside(row, column + k):
+                self.cells[row - 1][column + k - 1] = (ch, attribute)
 
     def inside(self, row, column):
         return 1 <= row <= HEIGHT and 1 <= column <= WIDTH
@@ -45,15 +46,12 @@ class Screen:
         s.cells = [list(r) for r in self.cells]
         return s
 
-    def blank_row(self, row):
-        self.cells[row - 1] = [BLANK] * WIDTH
-
     def to_bytes(self):
         out = bytearray()
         for r in self.cells:
-            for ch, attr in r:
-                assert attr < 0x80 and (attr >> 4) in (0, 1, 2, 3, 6, 7), hex(attr)
-                out += bytes((ch, attr))
+            for ch, attribute in r:
+                assert attribute < 0x80 and (attribute >> 4) in (0, 1, 2, 3, 6, 7), hex(attribute)
+                out += bytes((ch, attribute))
         assert len(out) == WIDTH * HEIGHT * 2
         return bytes(out)
 
@@ -166,13 +164,6 @@ def cell_for(t, b, under):
         return (LOWER if char == UPPER else UPPER), attr(b, t)
     # Two bright colours: the lower one is shown by its dark twin.
     return char, attr(t, DARKER.get(b, 0))
-
-
-def gradient(colours):
-    """A pixel colour by row, stretched over a bitmap's height."""
-    def colour_for(height):
-        return lambda px, py: colours[min(len(colours) - 1, py * len(colours) // height)]
-    return colour_for
 
 
 # ---- Lettering ------------------------------------------------------------
@@ -479,10 +470,6 @@ def word(font, text, gap=2):
 
 # ---- Scenery --------------------------------------------------------------
 
-import math
-import random
-
-
 def frond(c, x0, base, top, width=2.0, sway=5.0, phase=0.0, lean=0.0, waves=1.2,
           colours=(10, 2, Tone(DARK, 2), 8)):
     """A kelp frond on canvas `c`: a ribbon rising from pixel row `base` at
@@ -521,45 +508,23 @@ def bubbles(s, column, bottom, top, colours=(3, 11, 15), seed=0):
         r -= rng.choice((1, 2, 2, 3))
 
 
-def light_rays(s, rows, rays, colour=1):
-    """Sunlight falling into the water: slanted bands of light shade that
-    thin out as they go deeper."""
-    rng = random.Random(len(rays))
-    for start, width in rays:
-        for r in rows:
-            depth = (r - rows[0]) / len(rows)
-            for k in range(width):
-                column = start + (r - rows[0]) + k
-                if rng.random() < depth * 0.8:
-                    continue
-                if s.inside(r, column) and s.cell(r, column) == BLANK:
-                    s.put(r, column, LIGHT, attr(colour))
-
-
 def surface(s, row, colour=1, glint=9):
-    """The water surface seen from below: a row of gentle waves."""
+    """The water surface seen from below: a thin band of gentle waves."""
     for x in range(WIDTH):
         wave = math.sin(x * 0.5) + 0.6 * math.sin(x * 0.21 + 1)
-        if wave > 0.6:
+        if wave > 0.9:
             s.put(row, x + 1, FULL, attr(colour))
-        elif wave > -0.4:
-            s.put(row, x + 1, UPPER, attr(colour))
         else:
-            s.put(row, x + 1, UPPER, attr(glint if x % 5 == 0 else colour))
+            s.put(row, x + 1, UPPER, attr(glint if wave < -0.9 else colour))
 
 
-def seabed(c, y, seed=0):
-    """Sand dunes from pixel row `y` down to the bottom of the screen."""
-    rng = random.Random(seed)
+def sand(c, crest, bottom, phase=0.0):
+    """Sand dunes on canvas `c` from about pixel row `crest` down to row
+    `bottom`; the last cell row is grained."""
     for x in range(WIDTH):
-        top = y + round(1.3 * math.sin(x * 0.12) + 0.7 * math.sin(x * 0.31 + 2))
-        for yy in range(top, 2 * HEIGHT):
-            c.set(x, yy, 14 if yy == top else 6)
-    for _ in range(6):
-        x = rng.randrange(2, WIDTH - 4)
-        c.set(x, y + 2, 8)
-        c.set(x + 1, y + 2, 7)
-        c.set(x + 1, y + 1, 8)
+        top = crest + round(0.7 * math.sin(x * 0.21 + phase) + 0.5 * math.sin(x * 0.06 + 2 * phase))
+        for y in range(top, bottom + 1):
+            c.set(x, y, Tone(LIGHT, 14, 6) if y >= bottom - 1 else 6)
 
 
 # ---- Form building blocks -------------------------------------------------
@@ -650,11 +615,11 @@ def menu_backdrop():
                                 (77, 6, 1.0, -6), (72, 12, 5.0, 3), (67, 19, 3.0, -2)):
         frond(weed, x, 33, top, 2.0, 4.0, phase, lean)
     weed.render(s)
-    for column, bottom, top, seed in ((18, 16, 6, 1), (62, 15, 4, 2)):
+    for column, bottom, top, seed in ((17, 16, 8, 1), (64, 14, 3, 2)):
         bubbles(s, column, bottom, top, seed=seed)
     logo = word(KELP_MEDIUM, "KELP")
     c = Canvas()
-    x, y = 40 - logo.width // 2, 4
+    x, y = 40 - logo.width // 2, 2
     c.stamp(x + 1, y + 1, logo, lambda px, py: 8)
     ramp = [15, 11, 11, 11, Tone(MEDIUM, 11, 2), Tone(MEDIUM, 11, 2), 10, 10,
             Tone(DARK, 10, 2), Tone(DARK, 10, 2), 2, 2, Tone(DARK, 2), Tone(DARK, 2),
@@ -662,7 +627,10 @@ def menu_backdrop():
     c.stamp(x, y, logo, lambda px, py: ramp[py])
     c.render(s)
     s.put(12, 20, "a p p l i c a t i o n   g e n e r a t o r", attr(3))
-    s.put(16, 35, "enlist v1.0", attr(8))
+    s.put(16, 33, "≈ enlist", attr(1))
+    s.put(16, 35, "enlist", attr(3))
+    s.put(16, 42, "v1.0 ≈", attr(11))
+    s.put(16, 47, "≈", attr(1))
     footer(s)
     return s
 
@@ -671,14 +639,7 @@ def footer(s):
     """The sea floor under the menu: a strip of sand with pebbles and tufts
     of weed, kept to rows 21 and 22."""
     c = Canvas()
-    for x in range(WIDTH):
-        crest = 41 + round(0.7 * math.sin(x * 0.23) + 0.5 * math.sin(x * 0.07 + 2))
-        for y in range(crest, 44):
-            if y == crest:
-                p = 14 if math.sin(x * 0.23) > 0.8 else 6
-            else:
-                p = Tone(DARK, 6) if y == 43 else 6
-            c.set(x, y, p)
+    sand(c, 41, 43, 1.0)
     rng = random.Random(7)
     for _ in range(7):
         x = rng.randrange(1, WIDTH - 2)
@@ -737,8 +698,8 @@ def general_info_screen():
     s = Screen()
     surface(s, 1)
     weed = Canvas()
-    for x, top, phase, lean in ((66, 12, 2.0, -2), (72, 8, 4.0, 2), (77, 13, 1.0, -2)):
-        frond(weed, x, 28, top, 1.5, 3.0, phase, lean)
+    for x, top, phase, lean in ((66, 15, 3.5, -2), (72, 9, 0.5, 1), (78, 14, 2.5, 1)):
+        frond(weed, x, 28, top, 1.5, 1.5, phase, lean)
     weed.render(s)
     name = word(ENLIST, "enlist", 2)
     c = Canvas()
@@ -750,10 +711,7 @@ def general_info_screen():
     c.stamp(x, y, name, lambda px, py: ramp[py])
     c.render(s)
     bed = Canvas()
-    for x in range(WIDTH):
-        crest = 27 + round(0.7 * math.sin(x * 0.19) + 0.5 * math.sin(x * 0.05 + 1))
-        for y in range(crest, 30):
-            bed.set(x, y, 6 if y == crest else Tone(MEDIUM, 6) if y < 29 else Tone(LIGHT, 6))
+    sand(bed, 27, 29, 0.5)
     bed.render(s)
     for column, bottom, top, seed in ((63, 12, 4, 8), (25, 3, 2, 9)):
         bubbles(s, column, bottom, top, seed=seed)
@@ -1013,8 +971,6 @@ def credits_screen():
     ramp = [15, 15, 11, 11, 11, 11, 11, 11, 3, 3, 3, 3, 3, 3, 3, 9, 9, 9, 9, 1, 1, 1, 1, 1]
     striped(c, x, y, logo, lambda px, py: ramp[py], (13, 16, 18, 20, 22))
     c.render(s)
-    for column, bottom, top, seed in ((12, 15, 3, 12), (66, 14, 4, 13)):
-        bubbles(s, column, bottom, top, seed=seed)
     width = 32
     for row, (job, name) in zip((18, 19, 20), CREDITS):
         dots = width - len(job) - len(name) - 2
