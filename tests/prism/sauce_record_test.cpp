@@ -1,0 +1,531 @@
+// The SAUCE record on real files: reading, writing and removing it. The
+// fixtures are built field by field in a temporary directory.
+#include "prism/sauce_record.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/headless_presenter.h"
+#include "prism/editor_screen.h"
+
+using namespace console;
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Fixtures -------------------------------------------------------------
+
+std::string Field(std::string_view text, size_t width, char pad = ' ') {
+  std::string field(text.substr(0, width));
+  field.resize(width, pad);
+  return field;
+}
+
+std::string Little(uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
+  return out;
+}
+
+struct Record {
+  std::string id = "SAUCE", version = "00";
+  std::string title = "", author = "", group = "", date = "        ";
+  char pad = ' ';  // of title, author and group
+  uint32_t fileSize = 0;
+  uint8_t dataType = 0, fileType = 0;
+  uint16_t tinfo1 = 0, tinfo2 = 0, tinfo3 = 0, tinfo4 = 0;
+  uint8_t comments = 0, flags = 0;
+  std::string filler = "";  // padded with zero bytes
+
+  std::string Bytes() const {
+    return Field(id, 5) + Field(version, 2) + Field(title, 35, pad) + Field(author, 20, pad) +
+           Field(group, 20, pad) + Field(date, 8) + Little(fileSize, 4) + char(dataType) +
+           char(fileType) + Little(tinfo1, 2) + Little(tinfo2, 2) + Little(tinfo3, 2) +
+           Little(tinfo4, 2) + char(comments) + char(flags) + Field(filler, 22, '\0');
+  }
+};
+
+std::string Line(int n) { return Field("comment line " + std::to_string(n), CommentLineLength); }
+
+// "COMNT" (or `id`) and lines 1 to `count`.
+std::string Block(int count, std::string id = "COMNT") {
+  for (int n = 1; n <= count; ++n) id += Line(n);
+  return id;
+}
+
+// Stands for a file's own data: every byte value, 0x1A and ESC included.
+std::string Art(size_t length) {
+  std::string art;
+  for (size_t i = 0; i < length; ++i) art += char((i * 131 + 7) % 251);
+  return art;
+}
+
+std::string TempDirectory() {
+  static std::string dir = [] {
+    char name[] = "/tmp/sauce_record_test.XXXXXX";
+    std::string made = mkdtemp(name);
+    chmod(made.c_str(), 0755);  // open to the unprivileged user below
+    return made;
+  }();
+  return dir;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+  std::string path = TempDirectory() + "/" + name;
+  chmod(path.c_str(), 0644);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string RecordBytes() { return std::string(reinterpret_cast<char*>(&SauceRecord), 128); }
+std::string BlockId() { return std::string(CommentBlock.ID, 5); }
+std::string CommentLine(int n) { return std::string(CommentBlock.Lines[n - 1], CommentLineLength); }
+void SetCommentLine(int n, const std::string& text) {
+  std::memcpy(CommentBlock.Lines[n - 1], Field(text, CommentLineLength).data(), CommentLineLength);
+}
+
+// Runs RemoveSauce on the headless console; the message it shows, if any,
+// is read from the status line and answered with Enter.
+struct Removal {
+  bool result = false;
+  std::string message;
+  bool whiteOnRed = true;
+};
+
+Removal Remove(const std::string& path, bool checkOnly) {
+  Removal removal;
+  HeadlessRun run([&] {
+    SetUpScreenWriter();
+    removal.result = RemoveSauce(path, checkOnly);
+  });
+  if (run.RunUntilWaiting()) {
+    std::string row = run.Row(StatusLine);
+    EXPECT_EQ(row.substr(66, 13), "Press [Enter]");
+    removal.message = row.substr(1, 65);
+    removal.message.erase(removal.message.find_last_not_of(' ') + 1);
+    for (int column = 1; column <= 80; ++column)
+      removal.whiteOnRed = removal.whiteOnRed && run.AttrAt(column, StatusLine) == 0x4F;
+    run.Type(Key(PcKey::Enter));
+    EXPECT_FALSE(run.RunUntilWaiting()) << "a second message";
+  }
+  EXPECT_EQ(run.Finish(), 0);
+  return removal;
+}
+
+// While alive the process works as an ordinary user, so that a read-only
+// file stays read-only when the tests run as root.
+struct Unprivileged {
+  bool wasRoot = geteuid() == 0;
+  bool ok = !wasRoot || seteuid(65534) == 0;
+  ~Unprivileged() {
+    if (wasRoot && ok && seteuid(0) != 0) std::abort();
+  }
+};
+
+// A file in memory that refuses to shrink: truncation fails on it.
+struct UnshrinkableFile {
+  int fd;
+  std::string path;
+  explicit UnshrinkableFile(const std::string& bytes) {
+    fd = memfd_create("unshrinkable", MFD_ALLOW_SEALING);
+    path = "/proc/self/fd/" + std::to_string(fd);
+    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+    EXPECT_EQ(fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+  }
+  ~UnshrinkableFile() { close(fd); }
+};
+
+// ---- Clearing and reading -------------------------------------------------
+
+TEST(ClearSauce, GivesTheBlankRecordAndCommentBlock) {
+  std::memset(&SauceRecord, 0x55, sizeof SauceRecord);
+  std::memset(&CommentBlock, 0x55, sizeof CommentBlock);
+  RecordPos = 7;
+  CommentPos = 9;
+  ClearSauce();
+  EXPECT_EQ(RecordBytes(), "SAUCE00" + std::string(35 + 20 + 20 + 8, ' ') + std::string(38, '\0'));
+  EXPECT_EQ(RecordBytes(), Record{}.Bytes());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&CommentBlock), sizeof CommentBlock),
+            "COMNT" + std::string(MaxCommentLines * CommentLineLength, ' '));
+  EXPECT_EQ(RecordPos, -1);
+  EXPECT_EQ(CommentPos, -1);
+}
+
+TEST(ReadSauce, FindsTheRecordAndItsAnnouncedCommentLines) {
+  const std::string art400 = Art(400);
+  struct Case {
+    const char* what;
+    std::string file;
+    bool found;
+    int32_t recordPos = -1, commentPos = -1;
+    std::string blockId = "COMNT";
+    std::vector<std::string> lines = {};  // the rest stay blank
+  };
+  std::vector<std::string> twenty, all;
+  for (int n = 1; n <= 255; ++n) (n <= 20 ? twenty : all).push_back(Line(n));
+  all.insert(all.begin(), twenty.begin(), twenty.end());
+  const Case cases[] = {
+      {"shorter than a record", "SAUCE00" + std::string(120, ' '), false},
+      {"empty", "", false},
+      {"the record alone", Record{}.Bytes(), true, 0},
+      {"a lower-case identifier", Art(50) + "\x1A" + Record{.id = "sauce", .fileSize = 50}.Bytes(),
+       false},
+      {"art, end-of-file byte, record of another version",
+       Art(300) + "\x1A" + Record{.version = "99", .title = "City", .fileSize = 300}.Bytes(), true,
+       301},
+      {"three comment lines",
+       Art(200) + "\x1A" + Block(3) + Record{.fileSize = 200, .comments = 3}.Bytes(), true, 398,
+       201, "COMNT", {Line(1), Line(2), Line(3)}},
+      {"three lines without COMNT", art400 + Record{.fileSize = 203, .comments = 3}.Bytes(), true,
+       400, 203, art400.substr(203, 5),
+       {art400.substr(208, 64), art400.substr(272, 64), art400.substr(336, 64)}},
+      {"twenty comment lines",
+       Art(10) + "\x1A" + Block(20) + Record{.fileSize = 10, .comments = 20}.Bytes(), true,
+       11 + 5 + 20 * 64, 11, "COMNT", twenty},
+      {"255 comment lines",
+       Art(10) + "\x1A" + Block(255) + Record{.fileSize = 10, .comments = 255}.Bytes(), true,
+       11 + 5 + 255 * 64, 11, "COMNT", all},
+      {"more lines announced than the file holds", Art(100) + Record{.comments = 5}.Bytes(), true,
+       100},
+      {"fields padded with NUL bytes",
+       Art(5) + "\x1A" +
+           Record{.title = "Harbour", .author = "Wanderlee", .group = "Kelp", .pad = '\0',
+                  .fileSize = 5, .filler = "IBM VGA"}
+               .Bytes(),
+       true, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = WriteFile("READ.ANS", c.file);
+    ASSERT_EQ(ReadSauce(path), c.found);
+    EXPECT_EQ(ReadFile(path), c.file);
+    if (!c.found) continue;
+    EXPECT_EQ(RecordBytes(), c.file.substr(c.file.size() - 128));
+    EXPECT_EQ(RecordPos, c.recordPos);
+    EXPECT_EQ(CommentPos, c.commentPos);
+    EXPECT_EQ(BlockId(), c.blockId);
+    for (int n = 1; n <= MaxCommentLines; ++n) {
+      std::string expected = n <= int(c.lines.size()) ? c.lines[n - 1] : std::string(64, ' ');
+      ASSERT_EQ(CommentLine(n), expected) << "line " << n;
+    }
+  }
+}
+
+TEST(ReadSauce, NamesThatAreNotFilesWithARecordGiveFalse) {
+  std::string fifo = TempDirectory() + "/PIPE.ANS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // A FIFO must not hang the reader waiting for a writer.
+  for (const std::string& name : {std::string(), TempDirectory() + "/MISSING.ANS",
+                                   TempDirectory(), fifo}) {
+    RecordPos = 3;
+    EXPECT_FALSE(ReadSauce(name)) << name;
+    EXPECT_EQ(RecordPos, -1);
+  }
+  unlink(fifo.c_str());
+}
+
+// ---- Writing --------------------------------------------------------------
+
+TEST(WriteSauce, WritesBackWhatWasReadByteForByteAndTwiceTheSame) {
+  const std::string files[] = {
+      Art(300) + "\x1A" + Record{.title = "City", .fileSize = 300, .tinfo1 = 80}.Bytes(),
+      Art(200) + "\x1A" + Block(3) + Record{.fileSize = 200, .comments = 3}.Bytes(),
+      Art(90) + "\x1A" + Block(20) + Record{.fileSize = 90, .comments = 20}.Bytes(),
+      Art(90) + "\x1A" + Block(255) + Record{.fileSize = 90, .comments = 255}.Bytes(),
+      Art(5) + "\x1A" +
+          Record{.version = "01", .title = "Harbour", .pad = '\0', .fileSize = 5,
+                 .flags = 0x12, .filler = "IBM VGA"}
+              .Bytes(),
+      "\x1A" + Record{.date = "19960704", .dataType = 5, .fileType = 80}.Bytes(),
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.size());
+    std::string path = WriteFile("ROUND.ANS", file);
+    ASSERT_TRUE(ReadSauce(path));
+    ASSERT_TRUE(WriteSauce(path));
+    EXPECT_EQ(ReadFile(path), file);
+    ASSERT_TRUE(WriteSauce(path));
+    EXPECT_EQ(ReadFile(path), file);
+  }
+}
+
+TEST(WriteSauce, CountsCommentLinesUpToTheLastOneThatIsNotBlank) {
+  const std::string art = Art(120);
+  const std::string old = art + "\x1A" + Block(20) + Record{.fileSize = 120, .comments = 20}.Bytes();
+  struct Case {
+    std::vector<int> written;  // lines given text, all others blank
+    int comments;
+  };
+  for (const Case& c : {Case{{}, 0}, Case{{3}, 3}, Case{{1, 12}, 12}, Case{{255}, 255}}) {
+    SCOPED_TRACE(c.comments);
+    std::string path = WriteFile("COUNT.ANS", old);
+    ASSERT_TRUE(ReadSauce(path));
+    for (int n = 1; n <= MaxCommentLines; ++n) SetCommentLine(n, "");
+    std::string block = "COMNT" + std::string(64 * c.comments, ' ');
+    for (int n : c.written) {
+      SetCommentLine(n, "line " + std::to_string(n));
+      block.replace(5 + 64 * (n - 1), 64, Field("line " + std::to_string(n), 64));
+    }
+    ASSERT_TRUE(WriteSauce(path));
+    EXPECT_EQ(SauceRecord.Comments, c.comments);
+    std::string record = Record{.fileSize = 120, .comments = uint8_t(c.comments)}.Bytes();
+    EXPECT_EQ(ReadFile(path), art + "\x1A" + (c.comments ? block : "") + record);
+  }
+}
+
+TEST(WriteSauce, AddsARecordToAFileWithoutOne) {
+  const std::string art = Art(777);
+  std::string path = WriteFile("PLAIN.ANS", art);
+  ClearSauce();
+  SauceRecord.FileSize = 777;
+  std::memcpy(SauceRecord.Title, "Sunset", 6);
+  ASSERT_TRUE(WriteSauce(path));
+  const std::string record = Record{.title = "Sunset", .fileSize = 777}.Bytes();
+  EXPECT_EQ(ReadFile(path), art + "\x1A" + record);
+}
+
+TEST(WriteSauce, ABlockReadWithoutCommentIdIsWrittenAsAProperOne) {
+  const std::string art = Art(400);
+  std::string path = WriteFile("NOCOMNT.ANS", art + Record{.fileSize = 203, .comments = 3}.Bytes());
+  ASSERT_TRUE(ReadSauce(path));
+  ASSERT_TRUE(WriteSauce(path));
+  const std::string record = Record{.fileSize = 203, .comments = 3}.Bytes();
+  EXPECT_EQ(ReadFile(path), art.substr(0, 203) + "\x1A" + "COMNT" + art.substr(208) + record);
+}
+
+TEST(WriteSauce, FailsWithoutChangingAFileItCannotWrite) {
+  const std::string file = Art(64) + "\x1A" + Record{.title = "Locked", .fileSize = 64}.Bytes();
+  std::string missing = TempDirectory() + "/NOFILE.ANS";
+  ClearSauce();
+  EXPECT_FALSE(WriteSauce(missing));
+  EXPECT_FALSE(fs::exists(missing));
+
+  UnshrinkableFile sealed(file);
+  ASSERT_TRUE(ReadSauce(sealed.path));
+  SetCommentLine(1, "no room");
+  EXPECT_FALSE(WriteSauce(sealed.path));
+  EXPECT_EQ(ReadFile(sealed.path), file);
+
+  std::string path = WriteFile("LOCKED.ANS", file);
+  chmod(path.c_str(), 0444);
+  Unprivileged user;
+  if (!user.ok) GTEST_SKIP() << "cannot work as an ordinary user";
+  ASSERT_TRUE(ReadSauce(path));  // shown
+  EXPECT_FALSE(WriteSauce(path));
+  EXPECT_EQ(ReadFile(path), file);
+}
+
+// ---- Removing -------------------------------------------------------------
+
+TEST(RemoveSauce, ChecksTheSizeAndCutsTheFileBackToItsOwnData) {
+  const std::string art = Art(250);
+  const std::string withEof = art + "\x1A" + Record{.fileSize = 250}.Bytes();
+  const std::string wrongSize = "File size according to SAUCE record is not correct";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool checkOnly, result;
+    std::string message, after;
+  };
+  const Case cases[] = {
+      {"no record", art, false, true, "File does not contain SAUCE", art},
+      {"no record, check", art, true, true, "", art},
+      {"end-of-file byte and record, check", withEof, true, true, "", withEof},
+      {"end-of-file byte and record", withEof, false, true, "", art},
+      {"another byte before a comment block",
+       art + "\n" + Block(4) + Record{.fileSize = 250, .comments = 4}.Bytes(), false, true, "",
+       art},
+      {"no byte between data and record", art + Record{.fileSize = 250}.Bytes(), false, true, "",
+       art},
+      {"size one short", art + "\x1A" + Record{.fileSize = 249}.Bytes(), false, false, wrongSize,
+       art + "\x1A" + Record{.fileSize = 249}.Bytes()},
+      {"size too large, check", art + "\x1A" + Record{.fileSize = 252}.Bytes(), true, false,
+       wrongSize, art + "\x1A" + Record{.fileSize = 252}.Bytes()},
+      {"size of the record's place with comments announced",
+       art + "\x1A" + Block(2) + Record{.fileSize = 251 + 133, .comments = 2}.Bytes(), false,
+       false, wrongSize,
+       art + "\x1A" + Block(2) + Record{.fileSize = 251 + 133, .comments = 2}.Bytes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = WriteFile("REMOVE.ANS", c.file);
+    Removal removal = Remove(path, c.checkOnly);
+    EXPECT_EQ(removal.result, c.result);
+    EXPECT_EQ(removal.message, c.message);
+    EXPECT_TRUE(removal.whiteOnRed);
+    EXPECT_EQ(ReadFile(path), c.after);
+  }
+}
+
+TEST(RemoveSauce, ReportsAFileThatCannotBeCut) {
+  const std::string file = Art(80) + "\x1A" + Record{.fileSize = 80}.Bytes();
+  UnshrinkableFile sealed(file);
+  Removal removal = Remove(sealed.path, false);
+  EXPECT_FALSE(removal.result);
+  EXPECT_EQ(removal.message, "Error removing SAUCE from " + sealed.path);
+  EXPECT_TRUE(removal.whiteOnRed);
+  EXPECT_EQ(ReadFile(sealed.path), file);
+
+  std::string path = WriteFile("RDONLY.ANS", file);
+  chmod(path.c_str(), 0444);
+  Unprivileged user;
+  if (!user.ok) GTEST_SKIP() << "cannot work as an ordinary user";
+  EXPECT_TRUE(Remove(path, true).result);
+  removal = Remove(path, false);
+  EXPECT_FALSE(removal.result);
+  EXPECT_EQ(removal.message, "Error opening " + path);
+  EXPECT_TRUE(removal.whiteOnRed);
+  EXPECT_EQ(ReadFile(path), file);
+}
+
+// A record past the 2 GiB that RecordPos holds is not taken for one: its
+// FileSize could match a wrapped position and cut the data.
+TEST(RemoveSauce, LeavesAFileBeyondTheRecordPositionsRangeAlone) {
+  const off_t size = (off_t(1) << 32) + 1000;
+  std::string path = TempDirectory() + "/HUGE.ANS";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  std::string tail = "\x1A" + Record{.fileSize = uint32_t(size - 129)}.Bytes();  // 871
+  bool made = pwrite(fd, tail.data(), tail.size(), size - 129) == ssize_t(tail.size());
+  close(fd);
+  if (!made) {
+    unlink(path.c_str());
+    GTEST_SKIP() << "no sparse 4 GiB file here";
+  }
+  Removal removal = Remove(path, false);
+  EXPECT_TRUE(removal.result);
+  EXPECT_EQ(removal.message, "File does not contain SAUCE");
+  EXPECT_EQ(fs::file_size(path), uintmax_t(size));
+  unlink(path.c_str());
+}
+
+// ---- Against an outside reader: Debian's ansilove -------------------------
+
+const char* const AnsiloveExamples = "/usr/share/doc/ansilove/examples";
+
+// The fields `ansilove -s` prints, by name; empty when it finds no record.
+std::map<std::string, std::string> AnsiloveFields(const std::string& path) {
+  std::string command = "ansilove -s '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  if (pipe) pclose(pipe);
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(output);
+  std::string line;
+  bool inComments = false;
+  while (std::getline(lines, line)) {
+    if (inComments && !line.empty()) {
+      fields["Comments"] += line;
+      continue;
+    }
+    inComments = false;
+    size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    fields[line.substr(0, colon)] = line.substr(colon + 2);
+    inComments = line.starts_with("Comments: ");
+  }
+  return fields;
+}
+
+std::string UpToNul(const char* field, size_t width) {
+  return std::string(field, strnlen(field, width));
+}
+
+// The in-memory record in ansilove's terms: numbers in decimal, flags in
+// binary, flags and TInfo values only when not 0, TInfoS from the filler.
+std::map<std::string, std::string> OurFields() {
+  const SauceRecordData& r = SauceRecord;
+  std::map<std::string, std::string> fields = {
+      {"Id", std::string(r.ID, 5) + " v" + std::string(r.Version, 2)},
+      {"Title", UpToNul(r.Title, 35)},
+      {"Author", UpToNul(r.Author, 20)},
+      {"Group", UpToNul(r.Group, 20)},
+      {"Date", UpToNul(r.Date, 8)},
+      {"Datatype", std::to_string(r.DataType)},
+      {"Filetype", std::to_string(r.FileType)},
+      {"Tinfos", UpToNul(reinterpret_cast<const char*>(r.Filler), 22)},
+  };
+  if (r.Flags) {
+    fields["Flags"] = "0b";
+    for (int bit = 7; bit >= 0; --bit) fields["Flags"] += char('0' + (r.Flags >> bit & 1));
+  }
+  const uint16_t tinfo[4] = {r.TInfo1, r.TInfo2, r.TInfo3, r.TInfo4};
+  for (int i = 0; i < 4; ++i)
+    if (tinfo[i]) fields["Tinfo" + std::to_string(i + 1)] = std::to_string(tinfo[i]);
+  for (int n = 1; n <= r.Comments; ++n) fields["Comments"] += CommentLine(n);
+  return fields;
+}
+
+TEST(AnsiloveExamples, ReadAndWrittenRecordsAgreeWithAnsilove) {
+  if (!fs::exists("/usr/bin/ansilove") || !fs::is_directory(AnsiloveExamples))
+    GTEST_SKIP() << "Debian's ansilove is not installed";
+  int withRecord = 0, without = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(AnsiloveExamples)) {
+    if (entry.path().extension() != ".ans") continue;
+    const std::string original = entry.path().string();
+    SCOPED_TRACE(original);
+    const std::string bytes = ReadFile(original);
+    const std::map<std::string, std::string> theirs = AnsiloveFields(original);
+    const std::string copy = WriteFile("EXAMPLE.ANS", bytes);
+
+    if (theirs.empty()) {
+      ++without;
+      ASSERT_FALSE(ReadSauce(original));
+      // A first record, as autodetection would start it.
+      ClearSauce();
+      SauceRecord.FileSize = uint32_t(bytes.size());
+      SauceRecord.DataType = 1;
+      SauceRecord.FileType = 1;
+      SauceRecord.TInfo1 = 80;
+      SauceRecord.TInfo2 = 25;
+      std::memcpy(SauceRecord.Date, "19960704", 8);
+      std::memcpy(SauceRecord.Title, "Added by prism", 14);
+    } else {
+      ++withRecord;
+      ASSERT_TRUE(ReadSauce(original));
+      EXPECT_EQ(OurFields(), theirs);
+      ASSERT_TRUE(Remove(copy, true).result);
+      ASSERT_TRUE(ReadSauce(copy));
+      ASSERT_TRUE(WriteSauce(copy));
+      EXPECT_EQ(ReadFile(copy), bytes);
+      EXPECT_EQ(AnsiloveFields(copy), theirs);
+      // An edited title and two comment lines.
+      std::memcpy(SauceRecord.Title, "Edited by prism", 15);
+      SetCommentLine(1, "first line");
+      SetCommentLine(3, "third line");
+    }
+    const uint32_t dataLength = SauceRecord.FileSize;
+    ASSERT_TRUE(WriteSauce(copy));
+    std::map<std::string, std::string> ours = OurFields();
+    ASSERT_TRUE(ReadSauce(copy));
+    EXPECT_EQ(OurFields(), ours);
+    EXPECT_EQ(AnsiloveFields(copy), ours);
+    EXPECT_EQ(ReadFile(copy).substr(0, dataLength), bytes.substr(0, dataLength));
+  }
+  EXPECT_GT(withRecord, 0);
+  EXPECT_GT(without, 0);
+}
+
+}  // namespace
