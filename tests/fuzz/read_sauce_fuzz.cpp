@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes to ReadSauce as a file. When a record is found it
+// is written to a copy and read back: record and comment lines must come
+// back byte for byte, the copy's own data must be untouched, and removing
+// the record must leave exactly that data. Runs on the headless console,
+// with an Enter ready for the one message RemoveSauce may show.
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/headless_presenter.h"
+#include "prism/editor_screen.h"
+#include "prism/sauce_record.h"
+
+namespace {
+
+// In-memory files, opened afresh by path for every input.
+struct InputFile {
+  int fd;
+  std::string path;
+};
+
+InputFile MakeFile(const char* name) {
+  int fd = memfd_create(name, 0);
+  if (fd < 0) std::abort();
+  return InputFile{fd, "/proc/self/fd/" + std::to_string(fd)};
+}
+
+const InputFile& Input() {
+  static const InputFile file = MakeFile("read_sauce_fuzz");
+  return file;
+}
+
+const InputFile& Copy() {
+  static const InputFile file = MakeFile("read_sauce_fuzz_copy");
+  return file;
+}
+
+void Fill(int fd, const uint8_t* data, size_t size) {
+  if (ftruncate(fd, 0) != 0 || (size && pwrite(fd, data, size, 0) != ssize_t(size)))
+    std::abort();
+}
+
+// The copy holds exactly these bytes.
+bool CopyHolds(const uint8_t* data, size_t size) {
+  struct stat status;
+  if (fstat(Copy().fd, &status) != 0 || size_t(status.st_size) != size) return false;
+  std::string bytes(size, '\0');
+  return pread(Copy().fd, bytes.data(), size, 0) == ssize_t(size) &&
+         std::memcmp(bytes.data(), data, size) == 0;
+}
+
+void Check(const uint8_t* data, size_t size) {
+  SetUpScreenWriter();
+  if (!ReadSauce(Input().path)) {
+    // "File does not contain SAUCE", and nothing cut.
+    if (!RemoveSauce(Copy().path, false) || !CopyHolds(data, size)) std::abort();
+    return;
+  }
+  if (RecordPos < 0 || size_t(RecordPos) + sizeof SauceRecord != size) std::abort();
+  if (std::memcmp(&SauceRecord, data + RecordPos, sizeof SauceRecord) != 0) std::abort();
+
+  // A FileSize past the end of the file never passes the editor's size
+  // check, so such a record is never written.
+  const uint32_t dataLength = SauceRecord.FileSize;
+  if (dataLength > size) return;
+
+  if (!WriteSauce(Copy().path)) std::abort();
+  // As written: the comment count recounted, the block under "COMNT".
+  static SauceRecordData record;
+  static CommentBlockData block;
+  record = SauceRecord;
+  block = CommentBlock;
+  if (!ReadSauce(Copy().path)) std::abort();
+  if (std::memcmp(&SauceRecord, &record, sizeof record) != 0 ||
+      std::memcmp(&CommentBlock, &block, sizeof block) != 0)
+    std::abort();
+
+  if (!RemoveSauce(Copy().path, false) || !CopyHolds(data, dataLength)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Fill(Input().fd, data, size);
+  Fill(Copy().fd, data, size);
+  console::HeadlessPresenter presenter;
+  presenter.script.push_back(console::Key(console::PcKey::Enter));
+  if (console::RunProgram([&] { Check(data, size); }, presenter) != 0) std::abort();
+  return 0;
+}
