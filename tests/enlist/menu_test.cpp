@@ -39,7 +39,7 @@ std::string Text(int column, int row, int length) {
 }
 
 // Keys a millisecond apart, so that each waits until the program reads it.
-std::deque<ScriptedInput> Spaced(std::initializer_list<ScriptedInput> keys) {
+std::deque<ScriptedInput> Spaced(const std::vector<ScriptedInput>& keys) {
   std::deque<ScriptedInput> script;
   uint64_t at = 0;
   for (ScriptedInput in : keys) {
@@ -123,7 +123,7 @@ TEST(DrawPopupBox, SingleLineFrameInDarkGreyWithItsInsideBlanked) {
 TEST(RunChooser, MovesWrapsAndReturnsTheItemWithTheKeysOffset) {
   static const std::string_view items[] = {" one ", " two ", " three "};
   struct Case {
-    std::initializer_list<ScriptedInput> keys;
+    std::vector<ScriptedInput> keys;
     int result;
   };
   const Case cases[] = {
@@ -178,7 +178,7 @@ TEST(SubMenu, ResultAndCategoriesFollowTheTicks) {
   struct Case {
     const char* name;
     int entry;
-    std::initializer_list<ScriptedInput> keys;
+    std::vector<ScriptedInput> keys;
     bool go;
     std::vector<int> ticked;
   };
@@ -224,7 +224,7 @@ struct MenuRun {
   explicit MenuRun(std::function<void(Machine&)> setup = {}) : run(EnlistMain, std::move(setup)) {
     EXPECT_TRUE(run.RunUntilWaiting());
   }
-  void Press(std::initializer_list<ScriptedInput> keys) {
+  void Press(const std::vector<ScriptedInput>& keys) {
     for (const ScriptedInput& key : keys) run.Type(key);
     ASSERT_TRUE(run.RunUntilWaiting());
   }
@@ -255,7 +255,7 @@ int Highlighted() {
 
 TEST(Menu, ArrowsHomeAndEndMoveTheHighlightAndOtherKeysAreIgnored) {
   struct Case {
-    std::initializer_list<ScriptedInput> keys;
+    std::vector<ScriptedInput> keys;
     int entry;
   };
   const Case cases[] = {
@@ -280,14 +280,16 @@ TEST(Menu, ArrowsHomeAndEndMoveTheHighlightAndOtherKeysAreIgnored) {
     EXPECT_EQ(Highlighted(), c.entry);
     EXPECT_EQ(Text(12, 20, 6), "Artist");
     for (int i = 0; i < PageBytes; ++i) {
-      if (i / 160 != 19 || i % 2 == 0) ASSERT_EQ(TheMachine.video[i], menu[i]) << i;
+      if (i / 160 != 19 || i % 2 == 0) {
+        ASSERT_EQ(TheMachine.video[i], menu[i]) << i;
+      }
     }
   }
 }
 
 struct SubMenuLook {
   const char* name;
-  std::initializer_list<ScriptedInput> moves;
+  std::vector<ScriptedInput> moves;
   ScriptedInput choose;
   int innerRows;
   std::vector<std::string> items;
@@ -368,7 +370,7 @@ TEST(Menu, SpaceTicksAndUnticksAndTheChooserWraps) {
 TEST(Menu, EscAndEnterWithNothingTickedCloseThePopupAndForgetTicks) {
   struct Case {
     const char* name;
-    std::initializer_list<ScriptedInput> keys;  // from the Artist sub-menu
+    std::vector<ScriptedInput> keys;  // from the Artist sub-menu
   };
   const Case cases[] = {
       {"Esc after a tick", {Char(' '), Key(PcKey::Down), Char(' '), Key(PcKey::Esc)}},
