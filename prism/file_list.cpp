@@ -1,0 +1,352 @@
+#include "prism/file_list.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "prism/editor_glyphs.h"
+#include "prism/editor_keys.h"
+#include "prism/editor_screen.h"
+#include "prism/ini_config.h"
+#include "prism/record_panel.h"
+#include "prism/sauce_record.h"
+#include "prism/text_ops.h"
+
+std::vector<FileListEntry> FileListTable;
+int16_t EntryCount = 0;
+int TopIndex = 0;
+int SelectedIndex = 0;
+
+namespace {
+
+constexpr uint8_t FileAttr = 0x1F, DirectoryAttr = 0x1E, HighlightAttr = 0x5F,
+                  StatusAttr = 0x2F;
+constexpr int FirstListRow = 5;
+constexpr int PageStep = 12;  // page keys move by 12, not by the 18 rows
+
+struct FoundEntry {
+  std::string name;
+  bool isDirectory;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool AtRoot() {
+  struct stat here, root;
+  return stat(".", &here) == 0 && stat("/", &root) == 0 && SameFile(here, root);
+}
+
+// The entries of the current directory that the list shows, in readdir's
+// order. A directory that cannot be read still offers "." and "..", so
+// that the user can get out of it.
+std::vector<FoundEntry> SearchDirectory() {
+  std::vector<FoundEntry> found;
+  const bool atRoot = AtRoot();
+  DIR* dir = opendir(".");
+  if (!dir) {
+    found.push_back({".", true});
+    if (!atRoot) found.push_back({"..", true});
+    return found;
+  }
+  while (int(found.size()) < FileListCapacity) {
+    const dirent* e = readdir(dir);
+    if (!e) break;
+    std::string name = e->d_name;
+    const bool dotName = name == "." || name == "..";
+    if (name[0] == '.' && !dotName) continue;  // hidden
+    if (name == ".." && atRoot) continue;
+    unsigned char type = e->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dirfd(dir), e->d_name, &st, 0) != 0)
+        type = DT_REG;  // a link to nothing: a file that cannot be opened
+      else if (S_ISDIR(st.st_mode))
+        type = DT_DIR;
+      else if (S_ISREG(st.st_mode))
+        type = DT_REG;
+      else
+        type = DT_FIFO;
+    }
+    if (type != DT_DIR && type != DT_REG) continue;
+    found.push_back({std::move(name), type == DT_DIR});
+  }
+  closedir(dir);
+  return found;
+}
+
+// The characters of a UTF-8 name in code page 437; -1 for one that cannot
+// be shown: not in code page 437, a control character, below 32 (codes
+// prism has redefined) or a byte that is not UTF-8.
+std::vector<int> ShownCharacters(std::string_view name) {
+  std::vector<int> out;
+  size_t i = 0;
+  while (i < name.size()) {
+    const uint8_t lead = uint8_t(name[i]);
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80)
+      length = 1, c = lead;
+    else if ((lead >> 5) == 0x06)
+      length = 2, c = lead & 0x1F;
+    else if ((lead >> 4) == 0x0E)
+      length = 3, c = lead & 0x0F;
+    else if ((lead >> 3) == 0x1E)
+      length = 4, c = lead & 0x07;
+    bool valid = length > 0 && i + size_t(length) <= name.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const uint8_t next = uint8_t(name[i + size_t(k)]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not UTF-8 either.
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)))
+      valid = false;
+    if (!valid) {
+      out.push_back(-1);
+      ++i;
+      continue;
+    }
+    int code = (c < 0x20 || c == 0x7F) ? -1 : console::UnicodeToCp437(c);
+    out.push_back(code >= 0x20 ? code : -1);
+    i += size_t(length);
+  }
+  return out;
+}
+
+std::string PadTo(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string LayOut(const std::string& base, const std::string& extension) {
+  return PadTo(base, 8) + (extension.empty() ? "    " : "." + PadTo(extension, 3));
+}
+
+// The name as it is, when it fits 8.3 and every character can be shown.
+bool FitsAsItIs(const std::vector<int>& chars, std::string& displayName) {
+  if (std::count(chars.begin(), chars.end(), -1) || std::count(chars.begin(), chars.end(), ' '))
+    return false;
+  const auto dot = std::find(chars.begin(), chars.end(), '.');
+  const long baseLength = dot - chars.begin();
+  const long extensionLength = dot == chars.end() ? 0 : chars.end() - dot - 1;
+  if (baseLength < 1 || baseLength > 8 || extensionLength > 3) return false;
+  // "NAME." would show as "NAME"; a second dot does not fit.
+  if (dot != chars.end() &&
+      (extensionLength == 0 || std::find(dot + 1, chars.end(), '.') != chars.end()))
+    return false;
+  displayName = LayOut(std::string(chars.begin(), dot),
+                       dot == chars.end() ? std::string() : std::string(dot + 1, chars.end()));
+  return true;
+}
+
+// The characters from..to of a name, without blanks and dots, each one
+// that cannot be shown as "_".
+std::string Shortened(const std::vector<int>& chars, size_t from, size_t to, size_t most) {
+  std::string out;
+  for (size_t i = from; i < to && out.size() < most; ++i)
+    if (chars[i] != ' ' && chars[i] != '.') out += chars[i] < 0 ? '_' : char(chars[i]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> DisplayNames(const std::vector<std::string>& names) {
+  std::vector<std::string> shown(names.size());
+  std::vector<std::vector<int>> characters(names.size());
+  std::unordered_set<std::string> taken;
+  // Names shown as they are come first, so that no shortened form takes
+  // the place of a real 8.3 name that comes later.
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string displayName;
+    if (names[i] == "." || names[i] == "..")
+      displayName = PadTo(names[i], 12);
+    else if (characters[i] = ShownCharacters(names[i]); !FitsAsItIs(characters[i], displayName))
+      continue;
+    if (taken.insert(displayName).second) shown[i] = std::move(displayName);
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!shown[i].empty()) continue;
+    const std::vector<int>& chars = characters[i];
+    size_t dot = chars.size();
+    for (size_t k = chars.size(); k > 1; --k)
+      if (chars[k - 1] == '.') {
+        dot = k - 1;
+        break;
+      }
+    const std::string extension =
+        dot < chars.size() ? Shortened(chars, dot + 1, chars.size(), 3) : std::string();
+    const std::string base = Shortened(chars, 0, dot, 8);
+    for (int n = 1;; ++n) {
+      const std::string tail = "~" + std::to_string(n);
+      std::string displayName = LayOut(base.substr(0, 8 - tail.size()) + tail, extension);
+      if (taken.insert(displayName).second) {
+        shown[i] = std::move(displayName);
+        break;
+      }
+    }
+  }
+  return shown;
+}
+
+bool ReserveFileList() {
+  FileListTable.clear();
+  EntryCount = 0;
+  TopIndex = 0;
+  SelectedIndex = 0;
+  if (LargestFreeBlock() < FileListCapacity * sizeof(FileListEntry)) return false;
+  FileListTable.reserve(FileListCapacity);
+  return true;
+}
+
+void ReleaseFileList() {
+  std::vector<FileListEntry>().swap(FileListTable);
+  EntryCount = 0;
+}
+
+std::string StripSpaces(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+void DrawFileEntry(int index, int visibleRow) {
+  if (index < 0 || index >= EntryCount) return;
+  const FileListEntry& entry = FileListTable[size_t(index)];
+  PutString(entry.DisplayName, visibleRow + FirstListRow, 1,
+            entry.IsDirectory ? DirectoryAttr : FileAttr);
+}
+
+void SortFileList() {
+  const int order = FileSortOrder;
+  if (order == 0) return;
+  const bool nameFirst = order % 2 == 1;  // NE, DNE, NED
+  auto sortsBefore = [&](const FileListEntry& a, const FileListEntry& b) {
+    if (a.IsDirectory != b.IsDirectory) {
+      if (order == 3 || order == 4) return a.IsDirectory;
+      if (order == 5 || order == 6) return b.IsDirectory;
+    }
+    // Characters 1-8 and 10-12 of the shown name; std::string compares
+    // bytes by their unsigned code.
+    const std::string nameA = a.DisplayName.substr(0, 8), nameB = b.DisplayName.substr(0, 8);
+    const std::string extA = a.DisplayName.substr(9, 3), extB = b.DisplayName.substr(9, 3);
+    if (nameFirst) return nameA != nameB ? nameA < nameB : extA < extB;
+    return extA != extB ? extA < extB : nameA < nameB;
+  };
+  std::stable_sort(FileListTable.begin(), FileListTable.begin() + EntryCount, sortsBefore);
+}
+
+void UpdateScrollBar(int first, int total, bool setUpGlyphs) {
+  if (setUpGlyphs) SetUpEditorGlyphs();
+  // One 16-pixel-wide, 256-line bar over glyphs 16-31: a dotted shade with
+  // a solid thumb for the visible part of the list.
+  uint8_t lines[256];
+  for (int k = 0; k < 256; ++k) lines[k] = k % 2 == 0 ? 0x44 : 0x11;
+  if (total < 1) first = 0, total = 1;  // an empty list: the whole bar
+  const int32_t last = std::min(first + FileListRows, total);
+  const int32_t from = int32_t(first) * 256 / total, to = last * 256 / total - 1;
+  for (int32_t k = std::max(from, int32_t(0)); k <= to && k < 256; ++k) lines[k] = 0xFF;
+  LoadGlyphs(16, 16, lines);
+}
+
+namespace {
+
+void ShowPrompt() {
+  PutString(RepeatChar(' ', 80), StatusLine, 1, StatusAttr);
+  PutString("Use [\x07][\x08] to select file, [Enter] to edit SAUCE, [Del] to remove SAUCE",
+            StatusLine, 2, StatusAttr);
+}
+
+// Reads the current directory into the table; the list and its scroll bar
+// grow on screen while it is read.
+void ReadDirectory() {
+  SelectedIndex = 0;
+  EntryCount = 0;
+  TopIndex = 0;
+  FileListTable.clear();
+  for (int row = 0; row < FileListRows; ++row)
+    PutString(RepeatChar(' ', 12), row + FirstListRow, 1, FileAttr);
+  std::vector<FoundEntry> found = SearchDirectory();
+  std::vector<std::string> names;
+  for (const FoundEntry& e : found) names.push_back(e.name);
+  std::vector<std::string> shown = DisplayNames(names);
+  for (size_t i = 0; i < found.size(); ++i) {
+    FileListTable.push_back({std::move(shown[i]), found[i].isDirectory, std::move(found[i].name)});
+    if (EntryCount < 17) DrawFileEntry(EntryCount, EntryCount);
+    ++EntryCount;
+    UpdateScrollBar(0, EntryCount);
+  }
+  SortFileList();
+}
+
+// The record of the highlighted entry, for the panel. A directory has none.
+bool ReadSelectedRecord() {
+  if (EntryCount == 0 || FileListTable[size_t(SelectedIndex)].IsDirectory) {
+    ClearSauce();
+    return false;
+  }
+  return ReadSauce(FileListTable[size_t(SelectedIndex)].RealName);
+}
+
+// Moves the highlight until Enter or Esc; returns that key.
+int RunList() {
+  for (;;) {
+    for (int i = 0; i < FileListRows; ++i) DrawFileEntry(TopIndex + i, i);
+    const int row = SelectedIndex - TopIndex + FirstListRow;
+    if (EntryCount > 0) {
+      PaintAttribute(12, row, 1, HighlightAttr);
+      PaintAttribute(1, row, 13, HighlightAttr);
+    }
+    const int key = ReadCommandKey();
+    DrawFileEntry(SelectedIndex, SelectedIndex - TopIndex);
+    PaintAttribute(1, row, 13, FileAttr);
+    switch (key) {
+      case CommandKeyUp: SelectedIndex -= 1; break;
+      case CommandKeyDown: SelectedIndex += 1; break;
+      case CommandKeyPgUp: SelectedIndex -= PageStep; break;
+      case CommandKeyPgDn: SelectedIndex += PageStep; break;
+      case CommandKeyHome: SelectedIndex = 0; break;
+      case CommandKeyEnd: SelectedIndex = EntryCount - 1; break;
+      case CommandKeyDel:
+        if (EntryCount > 0) RemoveSauce(FileListTable[size_t(SelectedIndex)].RealName, false);
+        break;
+      default: break;
+    }
+    SelectedIndex = std::max(0, std::min(SelectedIndex, EntryCount - 1));
+    if (SelectedIndex < TopIndex) TopIndex = SelectedIndex;
+    if (TopIndex + FileListRows - 1 < SelectedIndex) TopIndex = SelectedIndex - FileListRows + 1;
+    UpdateScrollBar(TopIndex, EntryCount);
+    // While keys are queued (a held arrow key) the panel waits, so that the
+    // highlight keeps up with the keyboard.
+    if (!KeyWaiting()) DrawRecordPanel(false, ReadSelectedRecord(), false);
+    if (key == CommandKeyEnter || key == CommandKeyEsc) return key;
+  }
+}
+
+}  // namespace
+
+std::string BrowseFiles(bool rescanRequested) {
+  ShowPrompt();
+  for (;;) {
+    if (rescanRequested) ReadDirectory();
+    if (RunList() == CommandKeyEsc) return {};
+    // With nothing listed, Enter reads the directory again.
+    if (EntryCount > 0) {
+      const FileListEntry& entry = FileListTable[size_t(SelectedIndex)];
+      if (!entry.IsDirectory) return entry.RealName;
+      // A directory that cannot be entered is not reported: the same one
+      // is read again.
+      [[maybe_unused]] int changed = chdir(entry.RealName.c_str());
+    }
+    rescanRequested = true;
+  }
+}

@@ -1,0 +1,74 @@
+// The file list: the left-hand strip of prism's screen with the entries of
+// the current directory, the highlight, the scroll bar drawn with sixteen
+// redefined glyphs, directory changes and the removal of a record.
+//
+// What is listed: the names readdir gives, in its order, at most 1024 of
+// them. Hidden names (a leading "." other than "." and "..") are left out,
+// and so is ".." at "/". Directories (whatever their permissions, and links
+// to them) are directories; regular files, and links to them or to nothing,
+// are files. Pipes, sockets and devices are not listed: reading the record
+// of a pipe would wait for a writer forever.
+//
+// What is shown: a name that fits 8.3 (a base of 1-8 characters, at most
+// one ".", then an extension of 1-3 characters, no blank, every character
+// one that code page 437 has at 32 or above) is shown as it is, in its own
+// case, converted from UTF-8 to code page 437. Any other name gets a
+// shortened 8.3 form: the base is the name before its last "." (the whole
+// name without one), the extension the first three characters after it;
+// spaces and dots are dropped from the base, and a character that cannot be
+// shown (not in code page 437, a control character, a byte that is not
+// UTF-8) becomes "_"; then "~n" ends the base, cut to fit 8 characters,
+// with the smallest n that no other shown name of the listing has:
+// "Sunset over the bay.ans" is shown as "Sunset~1.ans". Every file
+// operation uses the real name, which the table keeps beside the shown one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FileListEntry {
+  // 12 characters of code page 437: the base padded to 8, then "." and the
+  // extension padded to 3, or 4 spaces; "." and ".." padded to 12.
+  std::string DisplayName;
+  bool IsDirectory = false;
+  std::string RealName;  // the name on disk
+};
+
+constexpr int FileListCapacity = 1024;
+constexpr int FileListRows = 18;  // screen rows 5-22, columns 1-12
+
+extern std::vector<FileListEntry> FileListTable;
+extern int16_t EntryCount;
+extern int TopIndex;       // the entry on the first visible row
+extern int SelectedIndex;  // the highlighted entry
+
+// Reserves the table at full capacity when the largest free block holds it;
+// the list is empty afterwards.
+bool ReserveFileList();
+// Frees it; for the exit handler.
+void ReleaseFileList();
+
+// Runs the list until Enter on a file (its real name) or Esc (the empty
+// text). With `rescanRequested` the current directory is read first;
+// otherwise the list shows what it showed when it was left.
+std::string BrowseFiles(bool rescanRequested);
+
+// Draws entry `index` on visible row `visibleRow` (0-17) in its colour;
+// nothing when there is no such entry.
+void DrawFileEntry(int index, int visibleRow);
+
+std::string StripSpaces(std::string_view text);
+
+// Sorts the table by FileSortOrder.
+void SortFileList();
+
+// Draws the scroll bar for the entries first to first + 17 of `total`;
+// `setUpGlyphs` also switches to 8-pixel cells and loads the editor glyphs
+// (once, at start-up).
+void UpdateScrollBar(int first, int total, bool setUpGlyphs = false);
+
+// What the list shows for `names` (real names in listing order): each
+// name's DisplayName, unique over the list.
+std::vector<std::string> DisplayNames(const std::vector<std::string>& names);

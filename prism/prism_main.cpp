@@ -1,0 +1,82 @@
+#include "prism/prism_main.h"
+
+#include "console/console.h"
+#include "prism/editor_screen.h"
+#include "prism/file_list.h"
+#include "prism/ini_config.h"
+#include "prism/messages.h"
+#include "prism/record_panel.h"
+#include "prism/sauce_record.h"
+#include "prism/window_stack.h"
+
+std::string SelectedFile;
+bool RescanRequested = true;
+
+namespace {
+
+// Runs on every way out: normal end, fatal error, INI error, break.
+void ReleaseTables() {
+  ReleaseIniTables();
+  ReleaseFileList();
+}
+
+// Everything a run changes starts as it does at power-on, so that a run
+// never sees what an earlier one in the same process left behind.
+void StartFresh() {
+  while (WindowStack) {
+    WindowStackElement* below = WindowStack->below;
+    delete WindowStack;
+    WindowStack = below;
+  }
+  SelectedFile.clear();
+  RescanRequested = true;
+  TInfoUsed = {};
+  FlagUsed = {};
+  IsBinType = false;
+}
+
+}  // namespace
+
+void PrismMain() { PrismMain(IniFilePath()); }
+
+void PrismMain(const std::string& iniPath) {
+  StartFresh();
+  SetUpScreenWriter();
+  ClearSauce();
+
+  ConsoleWriteLine();
+  ConsoleWriteLine(BannerLine);
+  ConsoleWriteLine();
+  AddExitHandler(ReleaseTables);
+
+  // The five INI tables, then the file list, each only when memory holds it.
+  bool reserved = ReserveIniTables();
+  reserved = ReserveFileList() && reserved;
+  if (!reserved) {
+    ConsoleWriteLine("Insufficient memory available");
+    EndProgram(1);
+  }
+
+  // Ctrl+Break is acted on at every key read and console output from here
+  // on: the console does it, nothing to switch on.
+  LoadIniFile(iniPath);
+  if (!HasVga()) FatalError("PRISM ][ Requires a VGA Card");
+
+  SetTextMode();
+  UpdateScrollBar(0, 1, true);  // 8-pixel cells, editor glyphs, a full bar
+  HideCursor();
+  DrawRecordPanel(true, false, false);
+
+  RescanRequested = true;
+  do {
+    SelectedFile = BrowseFiles(RescanRequested);
+    RescanRequested = false;
+    // The edit form opens here on the chosen file (EditRecord); until then
+    // Enter on a file goes back to the list.
+  } while (!SelectedFile.empty());
+
+  SetTextMode();
+  ConsoleWriteLine(BannerLine);
+  ConsoleWriteLine("Done.");
+  EndProgram(0);
+}
