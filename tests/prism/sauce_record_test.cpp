@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -72,14 +73,20 @@ std::string Art(size_t length) {
   return art;
 }
 
-std::string TempDirectory() {
-  static std::string dir = [] {
+// Made on first use, removed when the suite ends.
+struct TemporaryDirectory {
+  std::string path;
+  TemporaryDirectory() {
     char name[] = "/tmp/sauce_record_test.XXXXXX";
-    std::string made = mkdtemp(name);
-    chmod(made.c_str(), 0755);  // open to the unprivileged user below
-    return made;
-  }();
-  return dir;
+    path = mkdtemp(name);
+    chmod(path.c_str(), 0755);  // open to the unprivileged user below
+  }
+  ~TemporaryDirectory() { fs::remove_all(path); }
+};
+
+std::string TempDirectory() {
+  static TemporaryDirectory directory;
+  return directory.path;
 }
 
 std::string WriteFile(const std::string& name, const std::string& bytes) {
@@ -416,6 +423,58 @@ TEST(RemoveSauce, LeavesAFileBeyondTheRecordPositionsRangeAlone) {
   EXPECT_EQ(removal.message, "File does not contain SAUCE");
   EXPECT_EQ(fs::file_size(path), uintmax_t(size));
   unlink(path.c_str());
+}
+
+// ---- The sample directory -------------------------------------------------
+
+const std::string SampleDirectory = std::string(TEST_SOURCE_DIR) + "/samples";
+
+TEST(SampleDirectory, FilesCarryTheRecordsItsReadmeDescribes) {
+  struct Case {
+    const char* name;
+    bool hasRecord;
+    int comments;
+    bool consistent;
+  };
+  const Case cases[] = {
+      {"CITY.ANS", true, 0, true},         {"LOGO.ANS", true, 12, true},
+      {"sunset-over-the-harbour.ans", true, 0, true},
+      {"PLAIN.ANS", false, 0, true},       {"BADSIZE.ANS", true, 0, false},
+      {"FRAME.BIN", true, 0, true},        {"TILES.XB", false, 0, true},
+      {"DOT.GIF", true, 0, true},          {"PIXEL.JPG", false, 0, true},
+      {"OLDIES/WAVE.ANS", true, 0, true},  {"OLDIES/NOTES.TXT", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = SampleDirectory + "/" + c.name;
+    ASSERT_TRUE(fs::is_regular_file(path));
+    ASSERT_EQ(ReadSauce(path), c.hasRecord);
+    if (!c.hasRecord) continue;
+    EXPECT_EQ(SauceRecord.Comments, c.comments);
+    EXPECT_EQ(CommentPos >= 0, c.comments > 0);
+    EXPECT_EQ(Remove(path, true).result, c.consistent);
+  }
+  ASSERT_TRUE(ReadSauce(SampleDirectory + "/LOGO.ANS"));
+  EXPECT_EQ(CommentLine(12), Field("Line twelve: not shown, kept.", 64));
+}
+
+TEST(SampleDirectory, IsWhatItsGeneratorWrites) {
+  const std::string out = TempDirectory() + "/samples";
+  const std::string command = "python3 '" + std::string(TEST_SOURCE_DIR) +
+                              "/tools/make_samples.py' '" + out + "' 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "python3 cannot run the generator";
+  int compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), out).string();
+    EXPECT_EQ(ReadFile(entry.path().string()), ReadFile(SampleDirectory + "/" + relative))
+        << relative;
+    ++compared;
+  }
+  int committed = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(SampleDirectory))
+    committed += entry.is_regular_file();
+  EXPECT_EQ(compared, committed);
 }
 
 // ---- Against an outside reader: Debian's ansilove -------------------------
