@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,10 +37,6 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The program copied into `dir`, with its INI file beside it or not.
 std::string InstallPrism(const fs::path& dir, bool withIni) {
   fs::copy_file(PRISM_PATH, dir / "prism");
@@ -49,63 +44,77 @@ std::string InstallPrism(const fs::path& dir, bool withIni) {
   return (dir / "prism").string();
 }
 
-// `data`, the end-of-file byte and a 128-byte ANSi record titled `title`.
-std::string WithRecord(const std::string& data, const std::string& title) {
-  std::string r(128, '\0');
-  r.replace(0, 7, "SAUCE00");
-  r.replace(7, 75, std::string(75, ' '));
-  r.replace(7, title.size(), title);
-  r.replace(62, 4, "Kelp");
-  r.replace(82, 8, "19960704");
-  const uint32_t size = uint32_t(data.size());
-  std::memcpy(&r[90], &size, 4);
-  r[94] = 1;  // Character
-  r[95] = 1;  // ANSi
-  r[96] = 80;
-  return data + "\x1A" + r;
+const fs::path Samples = TEST_SOURCE_DIR "/samples";
+
+// Comment line `n` (from 1) of a file whose record announces `count` lines.
+std::string CommentLine(const std::string& file, int count, int n) {
+  const size_t at = file.size() - 128 - 5 - 64 * size_t(count) + 5 + 64 * size_t(n - 1);
+  std::string line = file.substr(at, 64);
+  return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
-TEST(PrismInTmux, BrowseShowRemoveAndEnd) {
+TEST(PrismInTmux, BrowseTheSamplesShowRemoveAndEnd) {
   TempDir bin, work;
   const std::string prism = InstallPrism(bin.path, true);
-  const std::string art = "\x1B[0;1;34mKELP\x1B[0m\r\n";
-  WriteFile(work.path / "CITY.ANS", WithRecord(art, "City at night"));
-  WriteFile(work.path / "PLAIN.TXT", "no record");
-  WriteFile(work.path / "Sunset over the bay.ans", WithRecord("sun", "Sunset"));
-  fs::create_directory(work.path / "GALLERY");
-  WriteFile(work.path / "GALLERY" / "INNER.ANS", WithRecord("in", "Inner piece"));
+  fs::copy(Samples, work.path, fs::copy_options::recursive);
 
   TmuxSession tmux(80, 25, work.path.string());
   tmux.Run(ShellQuote(prism));
   ASSERT_TRUE(tmux.WaitForText("FILE HAS NO SAUCE")) << tmux.Capture();
   EXPECT_EQ(tmux.Display("#{alternate_on}"), "1");
+  // Directories first, then files by name (FILESORT = DNE); the long name
+  // is shown short.
+  const std::vector<std::string> listed = {
+      ".           ", "..          ", "OLDIES      ", "BADSIZE .ANS", "CITY    .ANS",
+      "DOT     .GIF", "FRAME   .BIN", "LOGO    .ANS", "PIXEL   .JPG", "PLAIN   .ANS",
+      "README  .txt", "TILES   .XB ", "sunset~1.ans"};
   std::vector<std::string> lines = tmux.Lines();
-  // Directories first, then files by name (FILESORT = DNE).
-  EXPECT_EQ(lines[4].substr(0, 12), ".           ");
-  EXPECT_EQ(lines[5].substr(0, 12), "..          ");
-  EXPECT_EQ(lines[6].substr(0, 12), "GALLERY     ");
-  EXPECT_EQ(lines[7].substr(0, 12), "CITY    .ANS");
-  EXPECT_EQ(lines[8].substr(0, 12), "PLAIN   .TXT");
-  EXPECT_EQ(lines[9].substr(0, 12), "Sunset~1.ans");
+  for (size_t i = 0; i < listed.size(); ++i)
+    EXPECT_EQ(lines[4 + i].substr(0, 12), listed[i]) << tmux.Capture();
 
-  tmux.SendKeys({"Down", "Down", "Down"});
-  ASSERT_TRUE(tmux.WaitForText("Title  : City at night")) << tmux.Capture();
-  EXPECT_TRUE(tmux.WaitForText("Date   : 07/04/1996"));
+  tmux.SendKeys({"Down", "Down", "Down", "Down"});
+  ASSERT_TRUE(tmux.WaitForText("Title  : City lights")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitForText("Date   : 03/15/1996"));
   EXPECT_TRUE(tmux.WaitForText("FileTyp: ANSi"));
   EXPECT_TRUE(tmux.WaitForText("TInfo1 :    80 Character width"));
+  EXPECT_TRUE(tmux.WaitForText("Flags  :  =iCE colour  X=8px font")) << tmux.Capture();
   tmux.SendKeys({"DC"});
   ASSERT_TRUE(tmux.WaitForText("FILE HAS NO SAUCE")) << tmux.Capture();
-  EXPECT_EQ(ReadFile(work.path / "CITY.ANS"), art);
+  const std::string city = ReadFile(Samples / "CITY.ANS");
+  EXPECT_EQ(ReadFile(work.path / "CITY.ANS"), city.substr(0, 5659));
 
-  // The long name is shown short; the record read is the real file's.
   tmux.SendKeys({"Down", "Down"});
-  ASSERT_TRUE(tmux.WaitForText("Title  : Sunset")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("Title  : Binary text frame")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitForText("Width  :  80")) << tmux.Capture();
 
-  // Into the subdirectory and out again.
-  tmux.SendKeys({"Home", "Down", "Down", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("INNER   .ANS")) << tmux.Capture();
+  // Twelve comment lines: the panel shows ten.
+  const std::string logo = ReadFile(Samples / "LOGO.ANS");
+  tmux.SendKeys({"Down"});
+  ASSERT_TRUE(tmux.WaitForText("Title  : Kelp logo")) << tmux.Capture();
+  lines = tmux.Lines();
+  const std::string lineTen = "\u258C" + CommentLine(logo, 12, 10);  // after the frame's ▌
+  EXPECT_EQ(lines[21].substr(lines[21].size() - lineTen.size()), lineTen) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find(CommentLine(logo, 12, 11)), std::string::npos);
+
+  // Del on a record whose size does not match the file: the message, and
+  // the file stays as it was (checked at the end).
+  tmux.SendKeys({"Up", "Up", "Up", "Up"});
+  ASSERT_TRUE(tmux.WaitForText("Title  : Wrong file size")) << tmux.Capture();
+  tmux.SendKeys({"DC"});
+  ASSERT_TRUE(tmux.WaitForText("File size according to SAUCE record is not correct"))
+      << tmux.Capture();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("[Del] to remove SAUCE")) << tmux.Capture();
+
+  // The long name's record is the real file's.
   tmux.SendKeys({"End"});
-  ASSERT_TRUE(tmux.WaitForText("Title  : Inner piece")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("Title  : Sunset over the harbour")) << tmux.Capture();
+
+  // Into the subdirectory.
+  tmux.SendKeys({"Home", "Down", "Down", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("WAVE    .ANS")) << tmux.Capture();
+  tmux.SendKeys({"End"});
+  ASSERT_TRUE(tmux.WaitForText("Title  : Waves")) << tmux.Capture();
 
   tmux.SendKeys({"Escape"});
   EXPECT_EQ(tmux.WaitForExit(10000), 0) << tmux.Capture();
@@ -115,9 +124,14 @@ TEST(PrismInTmux, BrowseShowRemoveAndEnd) {
             std::string::npos)
       << shell;
   EXPECT_EQ(shell.find("FILE HAS NO SAUCE"), std::string::npos) << shell;
-  // Nothing else was changed.
-  EXPECT_EQ(ReadFile(work.path / "PLAIN.TXT"), "no record");
-  EXPECT_EQ(ReadFile(work.path / "Sunset over the bay.ans"), WithRecord("sun", "Sunset"));
+
+  // Every other file is as it was.
+  for (const auto& entry : fs::recursive_directory_iterator(Samples)) {
+    const fs::path relative = fs::relative(entry.path(), Samples);
+    if (entry.is_regular_file() && relative != "CITY.ANS") {
+      EXPECT_EQ(ReadFile(work.path / relative), ReadFile(entry.path())) << relative;
+    }
+  }
 }
 
 TEST(PrismInTmux, WithoutItsIniFileItReportsOnTheNormalScreen) {
