@@ -1,7 +1,6 @@
 #include "prism/file_list.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
