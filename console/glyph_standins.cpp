@@ -56,7 +56,15 @@ std::vector<Candidate> BuildCandidates() {
     add(char32_t(U'▉' + 7 - k), Shape([k](int, int col) { return col < k; }));
   }
   add(U'▐', Shape([](int, int col) { return col >= 4; }));
-  for (int i = 0; i < 3; ++i) add(char32_t(U'░' + i), BitsOf(DefaultFont[176 + i]));
+  // Shades in every phase of their dither: a program's own shade pattern
+  // may start one line or column later than the standard one.
+  for (int i = 0; i < 3; ++i)
+    for (int down = 0; down < 4; ++down)
+      for (int right = 0; right < 4; ++right)
+        add(char32_t(U'░' + i), Shape([i, down, right](int line, int col) {
+              uint8_t row = DefaultFont[176 + i][(line + 16 - down) % 16];
+              return (row >> (7 - (col + 8 - right) % 8)) & 1;
+            }));
   // Quadrants by which of upper left, upper right, lower left, lower right
   // they fill.
   struct Quadrant {

@@ -71,6 +71,9 @@ TEST(GlyphStandIns, RedefinedGlyphShowsTheClosestShape) {
   for (int line = 6; line < 16; ++line) shadeOverThumb[line] = 0xFF;
   Glyph nearlyA = StandardGlyph('A');
   nearlyA[3] ^= 0x01;
+  // A light shade whose dots start one line later than the standard one's.
+  Glyph shiftedShade{};
+  for (int line = 0; line < 16; ++line) shiftedShade[line] = line % 2 ? 0x11 : 0x44;
   Glyph diagonalQuadrants = Lines(0, 8, 0xF0);
   for (int line = 8; line < 16; ++line) diagonalQuadrants[line] = 0x0F;
   struct Case {
@@ -89,6 +92,7 @@ TEST(GlyphStandIns, RedefinedGlyphShowsTheClosestShape) {
       {"right 7/8 bar", Lines(0, 16, 0x7F), {U'▏', true}},
       {"diagonal quadrants", diagonalQuadrants, {U'▚', false}},
       {"shaded track", StandardGlyph(176), {U'░', false}},
+      {"shade in another phase", shiftedShade, {U'░', false}},
       {"dark shade", StandardGlyph(178), {U'▓', false}},
       {"blank", Glyph{}, {U' ', false}},
       {"all set", Lines(0, 16), {U'█', false}},
