@@ -108,8 +108,17 @@ int main(int argc, char** argv) {
     double shown = Since(start);
     double ready = 0;
     if (run == 0) {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
+      // Settled: the entries' colours unchanged for five seconds.
+      Clock::time_point changed = Clock::now();
       settled = ColouredRow(tmux, 20);
+      while (Since(changed) < 5 && Since(start) < 300) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string now = ColouredRow(tmux, 20);
+        if (now != settled) {
+          settled = now;
+          changed = Clock::now();
+        }
+      }
       // Processor time while the menu waits for a key.
       int pid = tmux.CommandPid();
       long before = CpuTicks(pid);
