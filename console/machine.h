@@ -75,6 +75,11 @@ struct Machine {
 
   bool hasVga = true;
   bool mouseAvailable = true;
+
+  // The status change the last display wait slept until. A program reads
+  // the status again within microseconds on a VGA; a presenter that wakes a
+  // little late must not make it miss a retrace that lasts 64 us.
+  uint64_t lastStatusEdgeNs = 0;
   uint32_t largestFreeBlock = 16u << 20;
 
   // The display counts as touched once a program writes to it other than

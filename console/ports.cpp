@@ -6,6 +6,21 @@
 
 using namespace console;
 
+namespace {
+
+// Code between two display waits takes no time on the machine's clock, as
+// long as the presenter's clock agrees within a small margin.
+constexpr uint64_t InstantNs = 2'000'000;
+
+uint64_t StatusTime() {
+  uint64_t now = CurrentPresenter().NowNs();
+  uint64_t edge = TheMachine.lastStatusEdgeNs;
+  if (edge && now >= edge && now - edge < InstantNs) return edge;
+  return now;
+}
+
+}  // namespace
+
 void OutPort(uint16_t port, uint8_t value) {
   Machine& m = TheMachine;
   CurrentPresenter().PortWritten(port, value);
@@ -60,7 +75,7 @@ uint8_t InPort(uint16_t port) {
   switch (port) {
     case 0x3DA:
       m.attr.expectData = false;
-      return InputStatusAt(CurrentPresenter().NowNs());
+      return InputStatusAt(StatusTime());
     case 0x3D5:
       return m.crtc.index < m.crtc.regs.size() ? m.crtc.regs[m.crtc.index] : 0xFF;
     case 0x3C1: {
@@ -88,9 +103,13 @@ uint8_t InPort(uint16_t port) {
 void WaitInputStatus(uint8_t mask, uint8_t value) {
   Presenter& p = CurrentPresenter();
   for (;;) {
-    uint64_t now = p.NowNs();
+    uint64_t now = StatusTime();
     if ((InputStatusAt(now) & mask) == value) return;
-    p.Wait(NextStatusEdge(now), false);
+    uint64_t edge = NextStatusEdge(now);
+    p.Wait(edge, false);
+    // A polling loop sees every change, however briefly it lasts.
+    TheMachine.lastStatusEdgeNs = edge;
+    if ((InputStatusAt(edge) & mask) == value) return;
   }
 }
 

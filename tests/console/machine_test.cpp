@@ -332,3 +332,34 @@ TEST(HeadlessRun, AbandonedRunEndsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A presenter whose sleeps end a little late, as a real one's do.
+class LatePresenter : public HeadlessPresenter {
+ public:
+  void Wait(uint64_t untilNs, bool untilInput) override {
+    HeadlessPresenter::Wait(untilNs, untilInput);
+    if (untilNs != Forever) Advance(100'000);
+  }
+};
+
+TEST(Timing, ALateWakeDoesNotMissTheShortRetrace) {
+  LatePresenter p;
+  RunHeadless(
+      [] {
+        uint64_t start = CurrentPresenter().NowNs();
+        for (int i = 0; i < 70; ++i) {
+          WaitInputStatus(StatusRetrace, 0);
+          WaitInputStatus(StatusRetrace, StatusRetrace);
+          // A second wait right after programming a register returns at
+          // once, as on a VGA, where the retrace outlasts a few port writes.
+          WriteCrtc(0x18, uint8_t(i));
+          WaitInputStatus(StatusRetrace, StatusRetrace);
+        }
+        EXPECT_NEAR(double(CurrentPresenter().NowNs() - start), 1e9, 2e7);
+      },
+      p);
+}
+
+}  // namespace
