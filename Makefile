@@ -13,7 +13,7 @@ NINJA := ninja
 # Debian packages the build and the tests need; see the README for why each.
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux \
-            ansilove
+            ansilove libclang-rt-14-dev
 
 .PHONY: all deps configure build test test-fast fuzz bench keyview enlist prism clean
 
