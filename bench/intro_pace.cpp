@@ -56,18 +56,6 @@ struct PaceWatch : HeadlessPresenter {
 double Seconds(uint64_t ns) { return double(ns) / 1e9; }
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-long CpuTicks(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(stat)), {});
-  if (s.empty()) return -1;
-  std::istringstream rest(s.substr(s.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stol(field);
-  return ticks;
-}
-
 std::string ColouredRow(TmuxSession& tmux, int row) {
   std::istringstream in(tmux.Capture(true));
   std::string line;
@@ -121,9 +109,9 @@ int main(int argc, char** argv) {
       }
       // Processor time while the menu waits for a key.
       int pid = tmux.CommandPid();
-      long before = CpuTicks(pid);
+      long before = testing_support::ProcessCpuTicks(pid);
       std::this_thread::sleep_for(std::chrono::seconds(3));
-      long used = CpuTicks(pid) - before;
+      long used = testing_support::ProcessCpuTicks(pid) - before;
       std::printf("  idle in the menu: %ld ticks (10 ms each) of processor time in 3 s\n", used);
     } else {
       while (ColouredRow(tmux, 20) != settled && Since(start) < 180)

@@ -91,21 +91,9 @@ TEST(KeyviewInTmux, WaitingForAKeyUsesNoProcessor) {
   ASSERT_TRUE(tmux.WaitForText("what the keyboard and the mouse deliver"));
   int pid = tmux.CommandPid();
   ASSERT_GT(pid, 0);
-  auto cpuTicks = [pid] {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string s((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream rest(s.substr(s.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-  };
-  long before = cpuTicks();
+  long before = testing_support::ProcessCpuTicks(pid);
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  long used = cpuTicks() - before;
+  long used = testing_support::ProcessCpuTicks(pid) - before;
   // 1% of 3 s is 3 ticks of 10 ms.
   EXPECT_LE(used, 3) << "ticks of processor time while idle";
   tmux.SendKeys({"C-c"});

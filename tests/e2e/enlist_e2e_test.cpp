@@ -15,17 +15,6 @@ using testing_support::TmuxSession;
 
 namespace {
 
-long CpuTicks(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(stat)), {});
-  std::istringstream rest(s.substr(s.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stol(field);
-  return ticks;
-}
-
 // The row of the screen (1-based) holding `text`, or 0.
 int RowOf(TmuxSession& tmux, const std::string& text) {
   auto lines = tmux.Lines();
@@ -58,9 +47,9 @@ TEST(EnlistInTmux, IntroMenuSubMenusCreditsAndTheShellBack) {
 
   int pid = tmux.CommandPid();
   ASSERT_GT(pid, 0);
-  long before = CpuTicks(pid);
+  long before = testing_support::ProcessCpuTicks(pid);
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  EXPECT_LE(CpuTicks(pid) - before, 3) << "ticks of processor time while the menu waits";
+  EXPECT_LE(testing_support::ProcessCpuTicks(pid) - before, 3) << "ticks of processor time while the menu waits";
 
   // Programmer: tick, then Esc forgets it.
   tmux.SendKeys({"Right", "Enter"});

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 using testing_support::ShellQuote;
@@ -17,25 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Removed with everything in it when the test ends.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char name[] = "/tmp/prism_e2e.XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code error;
-    fs::remove_all(path, error);
-  }
+struct TempDir : testing_support::TempDir {
+  std::filesystem::path Path() const { return path; }
+  TempDir() : testing_support::TempDir("prism_e2e") {}
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
 
 // The program copied into `dir`, with its INI file beside it or not.
 std::string InstallPrism(const fs::path& dir, bool withIni) {
@@ -55,10 +43,10 @@ std::string CommentLine(const std::string& file, int count, int n) {
 
 TEST(PrismInTmux, BrowseTheSamplesShowRemoveAndEnd) {
   TempDir bin, work;
-  const std::string prism = InstallPrism(bin.path, true);
-  fs::copy(Samples, work.path, fs::copy_options::recursive);
+  const std::string prism = InstallPrism(bin.Path(), true);
+  fs::copy(Samples, work.Path(), fs::copy_options::recursive);
 
-  TmuxSession tmux(80, 25, work.path.string());
+  TmuxSession tmux(80, 25, work.Path().string());
   tmux.Run(ShellQuote(prism));
   ASSERT_TRUE(tmux.WaitForText("FILE HAS NO SAUCE")) << tmux.Capture();
   EXPECT_EQ(tmux.Display("#{alternate_on}"), "1");
@@ -81,7 +69,7 @@ TEST(PrismInTmux, BrowseTheSamplesShowRemoveAndEnd) {
   tmux.SendKeys({"DC"});
   ASSERT_TRUE(tmux.WaitForText("FILE HAS NO SAUCE")) << tmux.Capture();
   const std::string city = ReadFile(Samples / "CITY.ANS");
-  EXPECT_EQ(ReadFile(work.path / "CITY.ANS"), city.substr(0, 5659));
+  EXPECT_EQ(ReadFile(work.Path() / "CITY.ANS"), city.substr(0, 5659));
 
   tmux.SendKeys({"Down", "Down"});
   ASSERT_TRUE(tmux.WaitForText("Title  : Binary text frame")) << tmux.Capture();
@@ -129,15 +117,15 @@ TEST(PrismInTmux, BrowseTheSamplesShowRemoveAndEnd) {
   for (const auto& entry : fs::recursive_directory_iterator(Samples)) {
     const fs::path relative = fs::relative(entry.path(), Samples);
     if (entry.is_regular_file() && relative != "CITY.ANS") {
-      EXPECT_EQ(ReadFile(work.path / relative), ReadFile(entry.path())) << relative;
+      EXPECT_EQ(ReadFile(work.Path() / relative), ReadFile(entry.path())) << relative;
     }
   }
 }
 
 TEST(PrismInTmux, WithoutItsIniFileItReportsOnTheNormalScreen) {
   TempDir bin;
-  const std::string prism = InstallPrism(bin.path, false);
-  TmuxSession tmux(80, 25, bin.path.string());
+  const std::string prism = InstallPrism(bin.Path(), false);
+  TmuxSession tmux(80, 25, bin.Path().string());
   tmux.Run(ShellQuote(prism));
   EXPECT_EQ(tmux.WaitForExit(10000), 1) << tmux.Capture();
   EXPECT_EQ(tmux.Display("#{alternate_on}"), "0");

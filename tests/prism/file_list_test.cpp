@@ -22,6 +22,7 @@
 #include "prism/ini_config.h"
 #include "prism/prism_main.h"
 #include "prism/sauce_record.h"
+#include "tests/support/temp_dir.h"
 
 using namespace console;
 
@@ -30,32 +31,12 @@ namespace {
 const std::string DefaultIni = TEST_SOURCE_DIR "/prism/prism.INI";  // FILESORT = DNE
 
 // A fresh directory to run in; the test's own directory comes back after.
-struct WorkDirectory {
-  std::string path, previous;
-  WorkDirectory() {
-    char name[] = "/tmp/file_list_test.XXXXXX";
-    path = mkdtemp(name);
-    char cwd[PATH_MAX];
-    previous = getcwd(cwd, sizeof cwd);
-    EXPECT_EQ(chdir(path.c_str()), 0);
-  }
-  ~WorkDirectory() {
-    EXPECT_EQ(chdir(previous.c_str()), 0);
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
+struct WorkDirectory : testing_support::WorkDir {
+  WorkDirectory() : WorkDir("file_list_test") {}
 };
 
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 // `data`, the end-of-file byte and a Character/ANSi record titled `title`.
 std::string WithRecord(const std::string& data, const std::string& title) {

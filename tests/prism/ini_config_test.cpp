@@ -12,42 +12,25 @@
 #include "console/headless_presenter.h"
 #include "prism/ini_config.h"
 #include "tests/support/run_helpers.h"
+#include "tests/support/temp_dir.h"
 
 using console::HeadlessPresenter;
 using testing_support::RunHeadless;
 
 namespace {
 
-// Removed with everything in it when the tests end.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char name[] = "/tmp/ini_config_test.XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-};
-
 const std::string& TempDirectory() {
-  static TempDir dir;
+  static testing_support::TempDir dir("ini_config_test");
   return dir.path;
 }
 
-std::string WriteFile(const std::string& text) {
+std::string WriteIni(const std::string& text) {
   std::string path = TempDirectory() + "/prism.INI";
-  std::ofstream(path, std::ios::binary) << text;
+  testing_support::WriteFile(path, text);
   return path;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
 
 // Starts as the program does: tables reserved and released at the end;
 // `check` looks at the settings while they are still there.
@@ -173,7 +156,7 @@ TEST(IniConfig, EveryErrorIsReportedAndEndsWithExitCode1) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
-    std::string path = WriteFile(c.text);
+    std::string path = WriteIni(c.text);
     Load load(path, [] { ADD_FAILURE() << "the load went on after an error"; });
     EXPECT_EQ(load.presenter.normalScreen, "Reading " + path + "..." + c.report);
     EXPECT_EQ(load.exitCode, 1);
@@ -196,7 +179,7 @@ TEST(IniConfig, FileThatCannotBeOpenedOrRead) {
 
 TEST(IniConfig, EntriesAreStoredAndFound) {
   const std::string extensions = ".A01.A02.A03.A04.A05.A06.A07.A08.A09.A10.A11.A12.A13";
-  std::string path = WriteFile(Lines({
+  std::string path = WriteIni(Lines({
       "; handmade",
       "FILESORT =  END ",
       "GROUP =   Kelp Industries Graphics Group   ",
@@ -248,8 +231,8 @@ TEST(IniConfig, EntriesAreStoredAndFound) {
 }
 
 TEST(IniConfig, EmptyFileGivesTheDefaults) {
-  Load first(WriteFile("FILESORT = NE\r\nGROUP = G\r\nDATATYPE = 1, X\r\n"));
-  std::string path = WriteFile("");
+  Load first(WriteIni("FILESORT = NE\r\nGROUP = G\r\nDATATYPE = 1, X\r\n"));
+  std::string path = WriteIni("");
   Load load(path, [] { EXPECT_EQ(SettingsText(), "0|\n"); });
   EXPECT_EQ(load.presenter.normalScreen, "Reading " + path + "...\r\n");
   EXPECT_EQ(load.exitCode, 0);
@@ -346,13 +329,13 @@ TEST(IniConfig, LineEndsGiveTheSameTables) {
   for (char c : ReadFile(DefaultIni))
     if (c != '\r') lf += c;
   std::string expected;
-  Load reference(WriteFile(lf), [&] { expected = SettingsText(); });
+  Load reference(WriteIni(lf), [&] { expected = SettingsText(); });
   ASSERT_EQ(reference.exitCode, 0);
   ASSERT_GT(expected.size(), 1000u);
   for (std::string end : {"\r", "\r\n"}) {
     std::string text;
     for (char c : lf) text += c == '\n' ? end : std::string(1, c);
-    Load load(WriteFile(text), [&] { EXPECT_EQ(SettingsText(), expected); });
+    Load load(WriteIni(text), [&] { EXPECT_EQ(SettingsText(), expected); });
     EXPECT_EQ(load.exitCode, 0) << load.presenter.normalScreen;
   }
 }

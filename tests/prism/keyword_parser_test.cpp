@@ -9,30 +9,18 @@
 #include <vector>
 
 #include "prism/keyword_parser.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-// Removed with everything in it when the tests end.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char name[] = "/tmp/keyword_parser_test.XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-};
-
 const std::string& TempDirectory() {
-  static TempDir dir;
+  static testing_support::TempDir dir("keyword_parser_test");
   return dir.path;
 }
 
-std::string WriteFile(const std::string& text) {
+std::string WriteIni(const std::string& text) {
   std::string path = TempDirectory() + "/test.ini";
-  std::ofstream(path, std::ios::binary) << text;
+  testing_support::WriteFile(path, text);
   return path;
 }
 
@@ -63,7 +51,7 @@ const KeywordEntry TestTable[] = {
 
 int16_t Parse(const std::string& text) {
   Calls.clear();
-  return ParseIniFile(WriteFile(text), TestTable, 2);
+  return ParseIniFile(WriteIni(text), TestTable, 2);
 }
 
 std::string Repeat(char c, size_t n) { return std::string(n, c); }

@@ -17,6 +17,7 @@
 #include "prism/ini_config.h"
 #include "prism/messages.h"
 #include "prism/sauce_record.h"
+#include "tests/support/temp_dir.h"
 
 using namespace console;
 
@@ -27,21 +28,8 @@ const std::string Banner(BannerLine);
 
 // A fresh directory with one file in it; the test's own directory comes
 // back after.
-struct WorkDirectory {
-  std::string path, previous;
-  WorkDirectory() {
-    char name[] = "/tmp/prism_main_test.XXXXXX";
-    path = mkdtemp(name);
-    char cwd[PATH_MAX];
-    previous = getcwd(cwd, sizeof cwd);
-    EXPECT_EQ(chdir(path.c_str()), 0);
-    std::ofstream("CITY.ANS") << "art";
-  }
-  ~WorkDirectory() {
-    EXPECT_EQ(chdir(previous.c_str()), 0);
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
+struct WorkDirectory : testing_support::WorkDir {
+  WorkDirectory() : WorkDir("prism_main_test") { testing_support::WriteFile("CITY.ANS", "art"); }
 };
 
 void ExpectTablesReleased() {

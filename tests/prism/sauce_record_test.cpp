@@ -20,6 +20,7 @@
 
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
+#include "tests/support/temp_dir.h"
 
 using namespace console;
 namespace fs = std::filesystem;
@@ -74,34 +75,21 @@ std::string Art(size_t length) {
 }
 
 // Made on first use, removed when the suite ends.
-struct TemporaryDirectory {
-  std::string path;
-  TemporaryDirectory() {
-    char name[] = "/tmp/sauce_record_test.XXXXXX";
-    path = mkdtemp(name);
-    chmod(path.c_str(), 0755);  // open to the unprivileged user below
-  }
-  ~TemporaryDirectory() { fs::remove_all(path); }
-};
-
 std::string TempDirectory() {
-  static TemporaryDirectory directory;
+  static testing_support::TempDir directory("sauce_record_test");
+  static bool opened = chmod(directory.path.c_str(), 0755) == 0;  // for the unprivileged user below
+  (void)opened;
   return directory.path;
 }
 
 std::string WriteFile(const std::string& name, const std::string& bytes) {
   std::string path = TempDirectory() + "/" + name;
   chmod(path.c_str(), 0644);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  testing_support::WriteFile(path, bytes);
   return path;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::ReadFile;
 
 std::string RecordBytes() { return std::string(reinterpret_cast<char*>(&SauceRecord), 128); }
 std::string BlockId() { return std::string(CommentBlock.ID, 5); }

@@ -48,6 +48,9 @@ class TmuxSession {
   std::string socket_;
 };
 
+// User plus system time a process has used, in clock ticks (10 ms), or -1.
+long ProcessCpuTicks(int pid);
+
 // Quotes `s` for a POSIX shell.
 std::string ShellQuote(const std::string& s);
 
