@@ -2,6 +2,7 @@
 // records in the panel, Del, the end on the normal screen, and the report
 // when its INI file is missing.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -136,6 +137,21 @@ TEST(PrismInTmux, WithoutItsIniFileItReportsOnTheNormalScreen) {
             std::string::npos)
       << shell;
   EXPECT_EQ(shell.find("Done."), std::string::npos) << shell;
+}
+
+TEST(PrismWithoutTerminal, TheIniReportCanBeCapturedThroughAPipe) {
+  TempDir bin;
+  const std::string prism = InstallPrism(bin.Path(), false);
+  FILE* p = ::popen(("cd " + ShellQuote(bin.Path().string()) + " && setsid -w ./prism </dev/null").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  int status = ::pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(out, "\nPRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\n\nReading " + prism +
+                     ".INI...\n  Error in INI File on line 0\n  Can't open INI File\n->\n\n");
 }
 
 }  // namespace
