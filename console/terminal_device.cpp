@@ -30,28 +30,12 @@ volatile std::sig_atomic_t interrupted = 0;
 constexpr int FatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                 SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
 
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        continue;
-      }
-      return;
-    }
-    data += n;
-    length -= size_t(n);
-  }
-}
 
 // Async-signal-safe: only write() and tcsetattr().
 void RestoreNow() {
   if (restored.exchange(true)) return;
   if (terminalFd >= 0) {
-    WriteAll(terminalFd, restoreBytes, restoreLength.load());
+    WriteFully(terminalFd, restoreBytes, restoreLength.load());
     if (savedValid) ::tcsetattr(terminalFd, TCSAFLUSH, &savedModes);
   }
 }
@@ -111,6 +95,23 @@ void InstallHandlers() {
 }
 
 }  // namespace
+
+void WriteFully(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += n;
+    length -= size_t(n);
+  }
+}
 
 bool TakeInterruptSignal() {
   if (!interrupted) return false;
@@ -179,7 +180,7 @@ bool TerminalDevice::Size(int& columns, int& rows) const {
 }
 
 void TerminalDevice::Write(const std::string& bytes) const {
-  if (fd_ >= 0 && !bytes.empty()) WriteAll(fd_, bytes.data(), bytes.size());
+  if (fd_ >= 0 && !bytes.empty()) WriteFully(fd_, bytes.data(), bytes.size());
 }
 
 int TerminalDevice::EventFd() const { return eventPipe[0]; }

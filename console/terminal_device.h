@@ -2,6 +2,7 @@
 // back as it was on every way out, signals and crashes included.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace console {
@@ -49,6 +50,10 @@ class TerminalDevice {
  private:
   int fd_ = -1;
 };
+
+// Writes all of `bytes` to `fd`, through interruptions and short writes.
+// Async-signal-safe.
+void WriteFully(int fd, const char* bytes, size_t length);
 
 // Set by SIGINT while the terminal is not in raw mode (Ctrl+C then arrives
 // as a signal, not as a byte).

@@ -29,17 +29,7 @@ constexpr const char* RestoreSequence =
     "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l"
     "\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
-void WriteStdout(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    done += size_t(n);
-  }
-}
+void WriteStdout(const std::string& bytes) { WriteFully(1, bytes.data(), bytes.size()); }
 
 // Console output as a terminal or a file wants it: UTF-8, CR LF as one line
 // end, control codes other than line ends and backspace shown as glyphs so

@@ -179,19 +179,10 @@ TEST(ProbeInTmux, ModeResetInAnEffectStaysOnTheFullScreen) {
   EXPECT_LT(banner, done);
 }
 
-std::string RunShell(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  status = ::pclose(p);
-  return out;
-}
 
 TEST(ProbeWithoutTerminal, ConsoleOutputWorksThroughAPipe) {
   int status;
-  std::string out = RunShell(std::string("setsid -w ") + PROBE_PATH + " pipe </dev/null", status);
+  std::string out = testing_support::ShellOutput(std::string("setsid -w ") + PROBE_PATH + " pipe </dev/null", &status);
   EXPECT_EQ(out, "probe banner\n  Error in INI File on line 3\n->bad line\n");
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
@@ -199,7 +190,7 @@ TEST(ProbeWithoutTerminal, ConsoleOutputWorksThroughAPipe) {
 TEST(ProbeWithoutTerminal, DrawingEndsWithAOneLineMessageAndCode1) {
   int status;
   std::string out =
-      RunShell(std::string("setsid -w ") + PROBE_PATH + " </dev/null 2>&1 >/dev/null", status);
+      testing_support::ShellOutput(std::string("setsid -w ") + PROBE_PATH + " </dev/null 2>&1 >/dev/null", &status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_NE(out.find("needs a terminal"), std::string::npos) << out;

@@ -142,13 +142,9 @@ TEST(PrismInTmux, WithoutItsIniFileItReportsOnTheNormalScreen) {
 TEST(PrismWithoutTerminal, TheIniReportCanBeCapturedThroughAPipe) {
   TempDir bin;
   const std::string prism = InstallPrism(bin.Path(), false);
-  FILE* p = ::popen(("cd " + ShellQuote(bin.Path().string()) + " && setsid -w ./prism </dev/null").c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  int status = ::pclose(p);
+  int status = 0;
+  std::string out = testing_support::ShellOutput(
+      "cd " + ShellQuote(bin.Path().string()) + " && setsid -w ./prism </dev/null", &status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(out, "\nPRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\n\nReading " + prism +
                      ".INI...\n  Error in INI File on line 0\n  Can't open INI File\n->\n\n");

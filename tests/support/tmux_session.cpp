@@ -14,20 +14,21 @@ namespace testing_support {
 
 namespace {
 
-std::string RunCommand(const std::string& command) {
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+std::string ShellOutput(const std::string& command, int* status) {
   std::string out;
   FILE* p = ::popen(command.c_str(), "r");
   if (!p) return out;
   char buffer[4096];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  ::pclose(p);
+  int result = ::pclose(p);
+  if (status) *status = result;
   return out;
 }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-}  // namespace
 
 long ProcessCpuTicks(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -73,7 +74,7 @@ TmuxSession::TmuxSession(int columns, int rows, const std::string& workdir,
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
-  return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+  return ShellOutput("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::Run(const std::string& command) {
@@ -155,7 +156,7 @@ std::string TmuxSession::Display(const std::string& format) {
 int TmuxSession::CommandPid() {
   std::string shell = Display("#{pane_pid}");
   if (shell.empty()) return 0;
-  std::string child = RunCommand("pgrep -P " + shell + " | head -n 1");
+  std::string child = ShellOutput("pgrep -P " + shell + " | head -n 1");
   return child.empty() ? 0 : std::stoi(child);
 }
 

@@ -48,6 +48,10 @@ class TmuxSession {
   std::string socket_;
 };
 
+// Runs `command` with sh and returns its standard output; its wait status
+// goes to `status` when given.
+std::string ShellOutput(const std::string& command, int* status = nullptr);
+
 // User plus system time a process has used, in clock ticks (10 ms), or -1.
 long ProcessCpuTicks(int pid);
 
