@@ -21,6 +21,7 @@
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 using namespace console;
 namespace fs = std::filesystem;
@@ -471,13 +472,8 @@ const char* const AnsiloveExamples = "/usr/share/doc/ansilove/examples";
 
 // The fields `ansilove -s` prints, by name; empty when it finds no record.
 std::map<std::string, std::string> AnsiloveFields(const std::string& path) {
-  std::string command = "ansilove -s '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  if (pipe) pclose(pipe);
+  std::string output =
+      testing_support::ShellOutput("ansilove -s " + testing_support::ShellQuote(path) + " 2>&1");
   std::map<std::string, std::string> fields;
   std::istringstream lines(output);
   std::string line;
