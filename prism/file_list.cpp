@@ -211,13 +211,6 @@ void ReleaseFileList() {
   EntryCount = 0;
 }
 
-std::string StripSpaces(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 void DrawFileEntry(int index, int visibleRow) {
   if (index < 0 || index >= EntryCount) return;
   const FileListEntry& entry = FileListTable[size_t(index)];

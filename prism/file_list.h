@@ -59,8 +59,6 @@ std::string BrowseFiles(bool rescanRequested);
 // nothing when there is no such entry.
 void DrawFileEntry(int index, int visibleRow);
 
-std::string StripSpaces(std::string_view text);
-
 // Sorts the table by FileSortOrder.
 void SortFileList();
 

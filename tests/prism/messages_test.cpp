@@ -4,24 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "console/headless_presenter.h"
 #include "prism/editor_glyphs.h"
 #include "prism/editor_screen.h"
+#include "tests/support/run_helpers.h"
 
 using namespace console;
 
 namespace {
 
-using Screen = std::array<uint8_t, PageBytes>;
-
-Screen PageNow() {
-  Screen s;
-  std::memcpy(s.data(), VideoPages(), PageBytes);
-  return s;
-}
+using Screen = testing_support::PageCopy;
+using testing_support::PageNow;
 
 // The editor's status band: rows 23-25 white on green.
 void DrawStatusBand() {

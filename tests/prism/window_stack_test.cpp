@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "console/headless_presenter.h"
@@ -16,13 +15,8 @@ using testing_support::RunHeadless;
 
 namespace {
 
-using Screen = std::array<uint8_t, PageBytes>;
-
-Screen PageNow() {
-  Screen s;
-  std::memcpy(s.data(), VideoPages(), PageBytes);
-  return s;
-}
+using Screen = testing_support::PageCopy;
+using testing_support::PageNow;
 
 // A screen where every cell differs from its neighbours.
 void PaintBusyScreen() {

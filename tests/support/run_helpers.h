@@ -2,6 +2,8 @@
 // presenter without the threaded HeadlessRun.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "console/headless_presenter.h"
@@ -10,5 +12,9 @@ namespace testing_support {
 
 // Runs `body` to its end on `presenter`; returns the exit code.
 int RunHeadless(const std::function<void()>& body, console::HeadlessPresenter& presenter);
+
+// A copy of page 0 as it stands, to compare screens before and after.
+using PageCopy = std::array<uint8_t, PageBytes>;
+PageCopy PageNow();
 
 }  // namespace testing_support
