@@ -477,12 +477,12 @@ def stone(cx, cy, rx, ry, seed=4, steps=STONE):
 
 
 def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, colours=(10, 2, 14), width=14.0,
-         blades=4, lean=0.0):
+         blades=4, lean=0.0, paints=None):
     """A kelp frond rising from its holdfast at (x0, base): a swaying ribbon
     narrowing to its tip, with leafy blades on floats along it, lit on the
     left and shaded on the right. Returns the layers back to front."""
     bright, dark, float_colour = colours
-    lit, body, shade = (FULL, bright, 0), (FULL, dark, 0), (DARK, dark, 0)
+    lit, body, shade = paints or ((FULL, bright, 0), (FULL, dark, 0), (DARK, dark, 0))
     rng = random.Random(seed)
 
     def at(t):
@@ -596,9 +596,11 @@ def title_tag(s, accent):
     """The group's tag at the right end of the title row, in the page's
     colour."""
     dark, bright = accent
-    s.put(2, 62, "░▒▓█▌", attr(dark))
-    s.put(2, 68, "k e l p", attr(bright))
-    s.put(2, 76, "▐█▓▒░", attr(dark))
+    s.put(2, 58, "·∙°", attr(dark))
+    s.put(2, 62, "░▒▓", attr(dark))
+    s.put(2, 65, " k e l p ", attr(bright, dark if dark in BACKGROUNDS else 0))
+    s.put(2, 74, "▓▒░", attr(dark))
+    s.put(2, 78, "ut", attr(8))
 
 
 
@@ -705,13 +707,14 @@ def logo_screen():
     letters = [moved(l, shift, 0) for l in letters]
     grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
     thicket = []
-    for k, (x, h, sway, phase) in enumerate(((690, 380, 16, 0.3), (660, 300, 20, 2.0), (712, 330, 10, 4.1),
-                                             (630, 220, 14, 1.0), (30, 250, 16, 3.0), (64, 170, 12, 0.7))):
-        thicket += kelp(x, 400, h, sway, phase, 50 + k, colours=(7, 8, None))
-    layers = ([surface(0, 28, 9, steps=ramp(7, 8, 0))] + thicket +
-              [stone(700, 392, 60, 24, 5), stone(40, 396, 60, 18, 6)] +
+    for k, (x, h, sway, phase) in enumerate(((694, 390, 14, 0.3), (640, 260, 18, 2.0),
+                                             (34, 250, 16, 3.0))):
+        thicket += kelp(x, 400, h, sway, phase, 50 + k, colours=(7, 7, None),
+                        width=26, paints=((FULL, 7, 0), (DARK, 7, 0), (LIGHT, 7, 0)))
+    layers = ([surface(0, 28, 9, steps=GREY_STEPS[1:])] + thicket +
+              grey_only([stone(700, 392, 60, 24, 5), stone(40, 396, 60, 18, 6)]) +
               logo_layers(letters, grey, shadow=(LIGHT, 7, 0), offset=(9, 10)))
-    draw(s, grey_only(layers))
+    draw(s, layers)
     tag = "░▒▓█▀▀▀▀▀▀  p r o d u c t i o n s  ▀▀▀▀▀▀█▓▒░"
     s.put(17, 38 - len(tag) // 2, tag, 7)
     for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6), (74, 12, 3, 7)):
@@ -723,13 +726,13 @@ def logo_screen():
 
 def general_info_screen():
     s = Screen()
-    word, right = enlist_word(30, 104, 78, 20, 14, 16)
-    weed = (kelp(610, 236, 210, 16, 0.5, 7) + kelp(668, 238, 170, 14, 2.7, 8) +
-            kelp(712, 236, 120, 8, 1.5, 9))
+    word, right = enlist_word(46, 100, 78, 20, 14, 16)
+    weed = (kelp(560, 226, 200, 12, 0.5, 7) + kelp(622, 228, 170, 12, 2.7, 8) +
+            kelp(676, 226, 120, 8, 1.5, 9, blades=3))
     layers = ([surface(0, 26, 4)] + weed +
-              [stone(560, 232, 40, 14, 21), stone(700, 236, 30, 10, 22)] +
+              [stone(520, 222, 30, 10, 21), stone(700, 222, 24, 9, 22)] +
               logo_layers(word, LOGO_STEPS, light=0.2, seed=3) +
-              [seabed(214, 240, 5, 14)] + blade_tuft(470, 232, 30, 23) + blade_tuft(120, 234, 26, 24))
+              [seabed(204, 240, 5, 14)] + blade_tuft(470, 232, 30, 23) + blade_tuft(120, 234, 26, 24))
     draw(s, layers, rows=(1, 15))
     for column, bottom, top, seed in ((63, 11, 4, 8), (41, 4, 2, 9)):
         bubbles(s, column, bottom, top, seed=seed)
@@ -932,7 +935,26 @@ def essay_screen():
     s.put(6, 1, "references, etc.", LABEL)
     for row in range(8, 23):
         box(s, row, 1, 78)
+    layers = [seabed(354, 368, 17, 6)]
+    for k, x in enumerate((40, 150, 330, 520, 690)):
+        layers.append(stone(x + 40, 366, 14, 6, 50 + k))
+        layers += blade_tuft(x, 368, 16, 60 + k)
+    draw(s, layers, rows=(23, 23))
+    draw(s, fish(520, 96, 84, (11, 3), 1) + fish(650, 100, 56, (3, 1), 2), rows=(6, 7),
+         keep=lambda r, c: r == 6 and c <= 17)
+    bubbles(s, 48, 7, 6, seed=12)
     return s
+
+
+def fish(x, y, length, colours, seed=0):
+    """A small fish swimming left: a lit body and a forked tail."""
+    bright, dark = colours
+    body = ellipse(x, y, length / 2, min(15, length / 4.5))
+    tail = poly([(x + length * 0.3, y - 9), (x + length * 0.72, y - 16), (x + length * 0.62, y),
+                 (x + length * 0.72, y + 16), (x + length * 0.3, y + 9)])
+    steps = ramp(bright, dark, 0)
+    return [Layer(tail, (FULL, dark, 0)), Layer(body, bevelled(body, steps, y - length / 4.5, length / 2.2,
+                                                              0, (5, 6), 0.1, seed))]
 
 
 
@@ -981,14 +1003,14 @@ CREDITS = (("code", "halocline"), ("art", "undertow"), ("idea", "wanderlee"))
 
 def credits_screen():
     s = Screen()
-    letters, right = kelp_word(0, 30, 128, 124, 22)
+    letters, right = kelp_word(0, 34, 124, 108, 20)
     shift = (WIDTH * DOT_W - right) / 2
     letters = [moved(l, shift, 0) for l in letters]
-    weed = (kelp(34, 228, 200, 14, 0.8, 71) + kelp(690, 230, 196, 14, 3.3, 72) +
-            kelp(300, 226, 60, 8, 1.0, 73) + kelp(430, 228, 66, 8, 4.0, 74))
-    layers = ([surface(0, 24, 8)] + weed +
+    weed = (kelp(58, 228, 196, 10, 0.8, 71) + kelp(664, 230, 190, 10, 3.3, 72) +
+            kelp(300, 226, 50, 6, 1.0, 73, blades=2) + kelp(430, 228, 56, 6, 4.0, 74, blades=2))
+    layers = ([surface(0, 34, 8)] + weed +
               logo_layers(letters, LOGO_STEPS, light=0.3, seed=9) +
-              [seabed(206, 240, 31, 12), stone(120, 232, 34, 12, 41), stone(600, 234, 40, 11, 42)] +
+              [seabed(208, 240, 31, 12), stone(120, 224, 30, 10, 41), stone(600, 226, 36, 10, 42)] +
               blade_tuft(250, 236, 26, 43) + blade_tuft(520, 238, 22, 44))
     draw(s, layers, rows=(1, 15))
     width = 32
