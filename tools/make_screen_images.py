@@ -207,13 +207,6 @@ def solid(step):
     return bg if char in (LIGHT, " ") else fg
 
 
-BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
-
-
-def dither(column, row):
-    return (BAYER[row % 4][column % 4] + 0.5) / 16 - 0.5
-
-
 class Layer:
     """A shape and its paint: `paint(x, y, column, row)` gives the step at
     a dot, or `paint` is one step for the whole shape."""
@@ -416,7 +409,6 @@ def enlist_word(x, y, h, stem, bar, gap):
 
 SEA = ramp(11, 3, 1, 0)
 SAND = [(LIGHT, 14, 6), (FULL, 6, 0), (DARK, 6, 0), (MEDIUM, 6, 0), (LIGHT, 6, 0)]
-WEED = ramp(10, 2, 0)
 STONE = [(FULL, 7, 0), (DARK, 8, 7), (FULL, 8, 0), (DARK, 8, 0), (MEDIUM, 8, 0), (LIGHT, 8, 0)]
 
 
@@ -434,19 +426,6 @@ def surface(y0=0, depth=30, seed=1, x0=0, x1=WIDTH * DOT_W, steps=SEA):
         t = (y - y0) / depth * 0.85 + 0.35 * ripple - 0.1
         return pick(steps, t)
     return Layer(Shape(inside, (x0, y0, x1, y0 + depth)), paint)
-
-
-def light_rays(rays, top=0, bottom=400, colour=1, seed=3):
-    """Faint shafts of light slanting down from the surface."""
-    layers = []
-    for x, width, slant in rays:
-        shape = poly([(x, top), (x + width, top), (x + width * 1.8 + slant, bottom), (x + slant, bottom)])
-
-        def paint(px, py, column, row, top=top, bottom=bottom):
-            fade = (py - top) / (bottom - top) + 0.5 * noise(px / 12, py / 70, seed)
-            return (LIGHT, colour, 0) if fade < 0.8 else (" ", 7, 0)
-        layers.append(Layer(shape, paint))
-    return layers
 
 
 def seabed(top, bottom, seed=2, swell=10, x0=0, x1=WIDTH * DOT_W, steps=SAND, lit=0.0):
