@@ -245,15 +245,16 @@ PATTERNS = [  # glyph, which of the 4x4 samples it covers (row-major)
 ]
 
 
-def draw(s, layers, rows=(1, HEIGHT), keep=None):
+def draw(s, layers, rows=(1, HEIGHT), keep=None, origin=0):
     """Draws `layers` (back to front) onto screen `s`, on rows `rows` only
-    and never on cells for which `keep(row, column)` is true."""
+    and never on cells for which `keep(row, column)` is true. The screen's
+    left edge sits at dot `origin` of a scene wider than one screen."""
     boxes = [l.shape.box for l in layers]
     for row in range(rows[0], rows[1] + 1):
         for column in range(1, WIDTH + 1):
             if keep and keep(row, column):
                 continue
-            cx0, cy0 = (column - 1) * DOT_W, (row - 1) * DOT_H
+            cx0, cy0 = origin + (column - 1) * DOT_W, (row - 1) * DOT_H
             near = [k for k, b in enumerate(boxes)
                     if b[0] <= cx0 + DOT_W and b[2] >= cx0 and b[1] <= cy0 + DOT_H and b[3] >= cy0]
             if not near:
@@ -295,19 +296,21 @@ def draw(s, layers, rows=(1, HEIGHT), keep=None):
 
 # ---- Lettering ------------------------------------------------------------
 
-def bevelled(shape, steps, top, height, light=0.0, depth=(7, 10), shift=0.0, seed=0, span=1.0):
-    """Paint for a solid shape: the ramp runs down its height; its top edge
-    catches the light, its right edge is in shade."""
+def bevelled(shape, steps, top, height, light=0.4, depth=(7, 10), shift=0.0, seed=0, span=1.0):
+    """Paint for a solid shape lit from the upper left: the ramp runs
+    diagonally across its face, from `top` down `height` dots and across its
+    own width by the share `light`; the edges that face the light catch it,
+    the ones facing away are in shade."""
     dx, dy = depth
+    left, right = shape.box[0], shape.box[2]
 
     def paint(x, y, column, row):
-        t = (shift + (y - top) / height * (1 - shift) + light * (x / WIDTH / DOT_W - 0.5)) * span
-        if not shape.inside(x, y - dy):
-            return steps[0] if y - top < dy * 2 else steps[1]
-        if not shape.inside(x + dx, y):
-            t += 0.2
-        elif not shape.inside(x - dx, y):
-            t -= 0.1
+        across = (x - left) / max(1, right - left)
+        t = (shift + ((y - top) / height * (1 - light) + across * light) * (1 - shift)) * span
+        if not shape.inside(x, y - dy) or not shape.inside(x - dx, y - dy / 2):
+            return steps[0] if y - top < height * 0.5 else steps[1]
+        if not shape.inside(x + dx, y) or not shape.inside(x, y + dy):
+            t += 0.22
         return pick(steps, max(t, 1 / len(steps)))
     return paint
 
@@ -412,18 +415,30 @@ SAND = [(LIGHT, 14, 6), (FULL, 6, 0), (DARK, 6, 0), (MEDIUM, 6, 0), (LIGHT, 6, 0
 STONE = [(FULL, 7, 0), (DARK, 8, 7), (FULL, 8, 0), (DARK, 8, 0), (MEDIUM, 8, 0), (LIGHT, 8, 0)]
 
 
+def caustic(x, y, seed=0):
+    """The net of light that the waves focus under the surface: near 0 on
+    its bright threads, up to 1 in the dark cells between them."""
+    wob = 0.6 * math.sin(x / 83 + seed) + 0.4 * math.sin(y / 11 + x / 151)
+    u = x / 64 + 0.9 * math.sin(y / 17 + x / 97 + seed) + wob
+    v = x / 47 - y / 23 + 0.8 * math.sin(x / 71 + 2 * seed) - wob
+    return min(abs(math.sin(u * math.pi)), abs(math.sin(v * math.pi)))
+
+
 def surface(y0=0, depth=30, seed=1, x0=0, x1=WIDTH * DOT_W, steps=SEA):
-    """The water's surface seen from below: a rippled sheet of light that
-    breaks up into caustics along a wavering lower edge."""
+    """The water's surface seen from below: a sheet of light, brightest
+    where the waves focus it into a net of caustics, that hangs in slow
+    swells to a wavering lower edge."""
     def edge(x):
-        return y0 + depth * (0.3 + 0.7 * fbm(x / 36, 0.5, seed))
+        swell = 0.5 + 0.3 * math.sin(x / 97 + seed) + 0.2 * math.sin(x / 41 + 2 * seed)
+        return y0 + depth * (0.45 + 0.55 * swell)
 
     def inside(x, y):
         return y <= edge(x)
 
     def paint(x, y, column, row):
-        ripple = abs(math.sin(x / 23 + 3 * fbm(x / 60, y / 20, seed + 5)))
-        t = (y - y0) / depth * 0.85 + 0.35 * ripple - 0.1
+        down = (y - y0) / max(1, edge(x) - y0)
+        net = caustic(x, y, seed)
+        t = 0.15 + 0.55 * down + (0.35 * net - 0.1)
         return pick(steps, t)
     return Layer(Shape(inside, (x0, y0, x1, y0 + depth)), paint)
 
@@ -455,33 +470,60 @@ def stone(cx, cy, rx, ry, seed=4, steps=STONE):
     return Layer(shape, bevelled(shape, steps, cy - ry, 2 * ry, 0, (6, 9), 0.2, seed))
 
 
-def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, colours=(10, 2, 14), width=14.0,
-         blades=4, lean=0.0, paints=None):
-    """A kelp frond rising from its holdfast at (x0, base): a swaying ribbon
-    narrowing to its tip, with leafy blades on floats along it, lit on the
-    left and shaded on the right. Returns the layers back to front."""
-    bright, dark, float_colour = colours
-    lit, body, shade = paints or ((FULL, bright, 0), (FULL, dark, 0), (DARK, dark, 0))
+def blade(px, py, side, length, width, droop, lift=1.3):
+    """A kelp blade from its stipe at (px, py): a long leaf that rises away
+    from the stipe, widest a third of the way out, and droops to a point.
+    Returns the shape and a function giving how far out (0-1) a dot lies and
+    whether it is on the blade's upper, lit side."""
+    def centre(u):
+        return (px + side * length * u, py - length * lift * u + droop * u * u * length)
+
+    top, bottom = [], []
+    for k in range(13):
+        u = k / 12
+        cx, cy = centre(u)
+        half = width / 2 * math.sin(math.pi * min(1, u * 1.5 + 0.08)) ** 0.8 if u < 0.66 else \
+            width / 2 * (1 - u) / 0.34
+        top.append((cx, cy - half))
+        bottom.append((cx, cy + half))
+    shape = poly(top + bottom[::-1])
+
+    def where(x, y):
+        u = min(1, max(0, (x - px) * side / length))
+        return u, y < centre(u)[1]
+    return shape, where
+
+
+def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, colours=(10, 2), width=16.0,
+         blades=4, lean=0.0, steps=None, stipe=None):
+    """A giant-kelp frond rising from its holdfast at (x0, base): one
+    swaying stipe, narrowing upwards, with long blades that leave it by
+    turns to either side. The stipe is in the dark green; the blades are lit
+    where they leave it and on their upper edge and go darker towards their
+    tips. Returns the layers back to front."""
+    bright, dark = colours
+    steps = steps or ramp(bright, dark, 0)
+    stipe_step = stipe or steps[min(len(steps) - 1, 4)]
     rng = random.Random(seed)
 
     def at(t):
-        return (x0 + sway * math.sin(t * 4.2 + phase) * t + lean * t * t, base - height * t)
+        return (x0 + sway * math.sin(t * 3.1 + phase) * t + lean * t * t, base - height * t)
 
     points = [at(k / 24) for k in range(25)]
-    stem = ribbon(points, [width * (1 - 0.75 * k / 24) for k in range(25)])
+    stipe = ribbon(points, [width * (1 - 0.55 * k / 24) for k in range(25)])
     layers = []
     for k in range(blades):
-        t = (k + 0.7) / (blades + 0.5)
+        t = (k + 0.6) / (blades + 0.2)
         px, py = at(t)
         side = 1 if (k + seed) % 2 else -1
-        size = (34 + 10 * rng.random()) * (1.1 - 0.4 * t)
-        path = [(px, py), (px + side * size * 0.45, py - size * 0.35),
-                (px + side * size * 0.8, py - size * 0.75)]
-        leaf = ribbon(path, [4, 12 - 3 * t, 3])
-        layers.append(Layer(leaf, sided(leaf, lit, body, shade)))
-        if float_colour is not None:
-            layers.append(Layer(ellipse(px + side * 5, py - 3, 5, 5), (FULL, float_colour, 0)))
-    layers.append(Layer(stem, sided(stem, lit, body, shade)))
+        length = (64 + 20 * rng.random()) * (1.15 - 0.45 * t)
+        shape, where = blade(px, py, side, length, 28 - 8 * t, 0.5 + 0.3 * rng.random(), 0.9)
+
+        def paint(x, y, column, row, where=where):
+            u, lit = where(x, y)
+            return pick(steps, 0.05 + 0.7 * u + (0 if lit else 0.18))
+        layers.append(Layer(shape, paint))
+    layers.append(Layer(stipe, stipe_step))
     return layers
 
 
@@ -520,6 +562,64 @@ def signature(s, row, column, colours=(8, 3)):
     s.put(row, column, "ut", attr(bright))
     s.put(row, column + 2, "/", attr(dark))
     s.put(row, column + 3, "kLp", attr(dark))
+
+
+def sprite(s, row, column, pixels, palette):
+    """Pixel art at half-block size: each string of `pixels` is half a row,
+    each character a pixel coloured by `palette` (left out: see-through)."""
+    for j in range(0, len(pixels), 2):
+        upper, lower = pixels[j], pixels[j + 1] if j + 1 < len(pixels) else ""
+        for i in range(max(len(upper), len(lower))):
+            r, c = row + j // 2, column + i
+            if not s.inside(r, c):
+                continue
+            top = palette.get(upper[i]) if i < len(upper) else None
+            bottom = palette.get(lower[i]) if i < len(lower) else None
+            if top is None and bottom is None:
+                continue
+            char, a = s.cell(r, c)
+            fg, bg = a & 15, a >> 4
+            under = {219: (fg, fg), 223: (fg, bg), 220: (bg, fg)}.get(
+                char, (bg, bg) if char in (32, 0, 255) else (0, 0))
+            top = under[0] if top is None else top
+            bottom = under[1] if bottom is None else bottom
+            s.put(r, c, *half_cell(UPPER, top, bottom))
+
+
+# Fish swimming left: B lit scales, b body, d belly and fins, o the eye.
+FISH = ["     bBB      ",
+        "   BBBgBBb   d",
+        " BoBBgBBBBb bd",
+        "BBBBgBBBBbbbd ",
+        " dbbgbbbbbd bd",
+        "   dddddd    d"]
+SMALL_FISH = ["   bBBb    ",
+              " BoBBBBb bd",
+              "BBBBBBbbbd ",
+              " ddbbbbd  d"]
+
+
+def mirrored(pixels):
+    return [line[::-1] for line in pixels]
+
+
+# The group's name in a blocky pixel face, five pixels high.
+PIXEL_FACE = {
+    "K": ["XX..X", "XX.X.", "XXX..", "XX.X.", "XX..X"],
+    "E": ["XXXXX", "XX...", "XXXX.", "XX...", "XXXXX"],
+    "L": ["XX...", "XX...", "XX...", "XX...", "XXXXX"],
+    "P": ["XXXX.", "XX..X", "XXXX.", "XX...", "XX..."],
+}
+
+
+def pixel_word(s, row, column, word, shades, shadow):
+    """`word` in the pixel face, each pixel row in its shade of `shades`
+    (top to bottom), over a shadow one pixel down and right."""
+    lines = ["  ".join(PIXEL_FACE[ch][k] for ch in word) for k in range(5)]
+    shade = [" " + line.replace("X", "s") for line in [""] + lines]
+    sprite(s, row, column, shade, {"s": shadow})
+    sprite(s, row, column, [line.replace("X", "%x" % shades[k]) for k, line in enumerate(lines)],
+           {"%x" % c: c for c in shades})
 
 
 # ---- Form building blocks -------------------------------------------------
@@ -607,7 +707,7 @@ def menu_entries(s):
     s.put(20, 61, "Musician", green)
 
 
-def logo_layers(letters, steps, shadow=(DARK, 1, 0), offset=(6, 8), light=0.0, seed=0, span=0.8):
+def logo_layers(letters, steps, shadow=(DARK, 1, 0), offset=(6, 8), light=0.45, seed=0, span=0.8):
     top = min(l.box[1] for l in letters)
     height = max(l.box[3] for l in letters) - top
     layers = [Layer(moved(l, *offset), shadow) for l in letters] if shadow else []
@@ -676,31 +776,48 @@ def grey_only(layers):
     return out
 
 
-def logo_screen():
-    """The intro's first picture, all in light grey. The intro pans it off
-    to the left until only its last columns show, so a thicket of kelp
-    stands at its right edge."""
-    s = Screen()
+GREY_KELP = [(FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
+GREY_FISH = ["".join("X" if ch in "Bbd" else ch for ch in line) for line in FISH]  # g, o: black
+
+
+def logo_scene():
+    """The intro's first picture and its tail, all in light grey, as one
+    scene two screens wide: the logo fills the first; the intro's pan drifts
+    right until six of its columns are left, and meanwhile the tail brings in
+    the kelp forest beside it, a rock, a shoal and the sand."""
+    scene = 2 * WIDTH * DOT_W
     letters, right = kelp_word(0, 80, 150, 128, 22)
     shift = (WIDTH * DOT_W - right) / 2 - 30
     letters = [moved(l, shift, 0) for l in letters]
-    grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
-    thicket = []
-    for k, (x, h, sway, phase) in enumerate(((694, 390, 14, 0.3), (640, 260, 18, 2.0),
-                                             (34, 250, 16, 3.0))):
-        thicket += kelp(x, 400, h, sway, phase, 50 + k, colours=(7, 7, None),
-                        width=26, paints=((FULL, 7, 0), (DARK, 7, 0), (LIGHT, 7, 0)))
-    layers = ([surface(0, 28, 9, steps=GREY_STEPS[1:])] + thicket +
-              grey_only([stone(700, 392, 60, 24, 5), stone(40, 396, 60, 18, 6)]) +
+    grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
+            (LIGHT, 7, 0)]
+    forest = []
+    for k, (x, base, h, sway, phase) in enumerate((
+            (34, 400, 250, 16, 3.0), (660, 400, 330, 18, 0.3), (770, 404, 380, 22, 2.0),
+            (905, 330, 250, 14, 1.1), (1150, 334, 220, 16, 4.2), (1290, 404, 360, 20, 0.9),
+            (1370, 404, 260, 14, 2.6))):
+        forest += kelp(x, base, h, sway, phase, 50 + k, steps=GREY_KELP, stipe=(DARK, 7, 0),
+                       blades=5 if h > 300 else 4)
+    rock = [stone(1030, 372, 150, 52, 7), stone(900, 384, 70, 26, 8), stone(1200, 386, 60, 22, 9)]
+    layers = ([surface(0, 28, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
+              [seabed(376, 400, 5, 14, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
+              grey_only(rock + [stone(40, 396, 60, 18, 6)]) +
               logo_layers(letters, grey, shadow=(LIGHT, 7, 0), offset=(9, 10)))
-    draw(s, layers)
+    logo, tail = Screen(), Screen()
+    draw(logo, layers)
+    draw(tail, layers, origin=WIDTH * DOT_W)
     tag = "░▒▓█▀▀▀▀▀▀  p r o d u c t i o n s  ▀▀▀▀▀▀█▓▒░"
-    s.put(17, 38 - len(tag) // 2, tag, 7)
-    for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6), (74, 12, 3, 7)):
-        bubbles(s, column, bottom, top, colours=(7,), seed=seed)
-    s.put(24, 26, "ut", 7)
-    s.put(24, 28, "/kLp", 7)
-    return s
+    logo.put(17, 38 - len(tag) // 2, tag, 7)
+    for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6)):
+        bubbles(logo, column, bottom, top, colours=(7,), seed=seed)
+    for column, bottom, top, seed in ((46, 18, 5, 13), (14, 20, 9, 14)):
+        bubbles(tail, column, bottom, top, colours=(7,), seed=seed)
+    for row, column, pixels in ((9, 30, GREY_FISH), (11, 50, GREY_FISH), (13, 38, GREY_FISH),
+                                (7, 58, GREY_FISH)):
+        sprite(tail, row, column, pixels, {"X": 7, "o": 0, "g": 0})
+    logo.put(24, 26, "ut", 7)
+    logo.put(24, 28, "/kLp", 7)
+    return logo, tail
 
 
 def general_info_screen():
@@ -919,30 +1036,16 @@ def essay_screen():
         layers.append(stone(x + 40, 366, 14, 6, 50 + k))
         layers += blade_tuft(x, 368, 16, 60 + k)
     draw(s, layers, rows=(23, 23))
-    draw(s, fish(520, 96, 84, (11, 3), 1) + fish(650, 100, 56, (3, 1), 2), rows=(6, 7),
-         keep=lambda r, c: r == 6 and c <= 17)
+    sprite(s, 6, 50, SMALL_FISH, {"B": 11, "b": 3, "d": 1, "o": 0})
+    sprite(s, 6, 66, SMALL_FISH, {"B": 3, "b": 1, "d": 1, "o": 0})
     bubbles(s, 48, 7, 6, seed=12)
     return s
-
-
-def fish(x, y, length, colours, seed=0):
-    """A small fish swimming left: a lit body and a forked tail."""
-    bright, dark = colours
-    body = ellipse(x, y, length / 2, min(15, length / 4.5))
-    tail = poly([(x + length * 0.3, y - 9), (x + length * 0.72, y - 16), (x + length * 0.62, y),
-                 (x + length * 0.72, y + 16), (x + length * 0.3, y + 9)])
-    steps = ramp(bright, dark, 0)
-    return [Layer(tail, (FULL, dark, 0)), Layer(body, bevelled(body, steps, y - length / 4.5, length / 2.2,
-                                                              0, (5, 6), 0.1, seed))]
-
-
 
 
 def thanks_screen():
     s = Screen()
     sea = ramp(11, 3, 0)
-    weed = (kelp(28, 400, 330, 12, 0.0, 60, colours=(11, 3, 15), width=12) +
-            kelp(690, 400, 360, 12, 2.0, 61, colours=(11, 3, 15), width=12))
+    weed = (kelp(36, 400, 330, 10, 0.0, 61, width=12) + kelp(686, 400, 360, 10, 2.0, 60, width=12))
     draw(s, weed, keep=lambda r, c: 9 <= c <= 73 and 3 <= r <= 20)
     for column, bottom, top, seed in ((6, 14, 2, 10), (76, 12, 1, 11)):
         bubbles(s, column, bottom, top, seed=seed)
@@ -970,9 +1073,7 @@ def thanks_screen():
     }
     for row, text in lines.items():
         s.put(row, 17, text, LABEL)
-    letters, right = kelp_word(0, 5 * DOT_H + 4, 26, 30, 6)
-    shift = (WIDTH * DOT_W - right) / 2
-    draw(s, logo_layers([moved(l, shift, 0) for l in letters], LOGO_STEPS, shadow=None), rows=(6, 7))
+    pixel_word(s, 6, 28, "KELP", (15, 15, 11, 11, 3), 8)
     signature(s, 17, 64)
     return s
 
@@ -985,7 +1086,7 @@ def credits_screen():
     letters, right = kelp_word(0, 34, 124, 108, 20)
     shift = (WIDTH * DOT_W - right) / 2
     letters = [moved(l, shift, 0) for l in letters]
-    weed = (kelp(58, 228, 196, 10, 0.8, 71) + kelp(664, 230, 190, 10, 3.3, 72) +
+    weed = (kelp(80, 228, 196, 10, 0.8, 71) + kelp(650, 230, 190, 10, 3.3, 72) +
             kelp(300, 226, 50, 6, 1.0, 73, blades=2) + kelp(430, 228, 56, 6, 4.0, 74, blades=2))
     layers = ([surface(0, 34, 8)] + weed +
               logo_layers(letters, LOGO_STEPS, light=0.3, seed=9) +
@@ -1005,9 +1106,10 @@ def credits_screen():
 
 def all_screens():
     backdrop = menu_backdrop()
+    logo, tail = logo_scene()
     return {
         "MENU": menu_screen(backdrop),
-        "LOGO": logo_screen(),
+        "LOGO": logo,
         "BACKDROP": backdrop,
         "GENINFO": general_info_screen(),
         "ANSI": ansi_screen(),
@@ -1022,6 +1124,7 @@ def all_screens():
         "CREDITS": credits_screen(),
         "TELECOM": telecom_screen(),
         "MUSICIAN": musician_screen(),
+        "LOGOTAIL": tail,
     }
 
 
