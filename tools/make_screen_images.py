@@ -430,7 +430,7 @@ def surface(y0=0, depth=30, seed=1, x0=0, x1=WIDTH * DOT_W, steps=SEA):
     swells to a wavering lower edge."""
     def edge(x):
         swell = 0.5 + 0.3 * math.sin(x / 97 + seed) + 0.2 * math.sin(x / 41 + 2 * seed)
-        return y0 + depth * (0.45 + 0.55 * swell)
+        return y0 + depth * (0.3 + 0.7 * swell ** 2)
 
     def inside(x, y):
         return y <= edge(x)
@@ -438,7 +438,7 @@ def surface(y0=0, depth=30, seed=1, x0=0, x1=WIDTH * DOT_W, steps=SEA):
     def paint(x, y, column, row):
         down = (y - y0) / max(1, edge(x) - y0)
         net = caustic(x, y, seed)
-        t = 0.15 + 0.55 * down + (0.35 * net - 0.1)
+        t = 0.1 + 0.6 * down + (0.45 * net - 0.15)
         return pick(steps, t)
     return Layer(Shape(inside, (x0, y0, x1, y0 + depth)), paint)
 
@@ -725,7 +725,7 @@ def menu_backdrop():
               stone(676, 248, 60, 24, 13), stone(610, 260, 32, 11, 14)]
     weed = (kelp(28, 250, 215, 18, 0.0, 1) + kelp(70, 258, 160, 14, 2.2, 2) +
             kelp(660, 246, 225, 20, 1.3, 3) + kelp(700, 250, 150, 12, 4.0, 4))
-    layers = ([surface(0, 30)] + weed + ledges +
+    layers = ([surface(0, 48)] + weed + ledges +
               logo_layers(letters, LOGO_STEPS, light=0.3) +
               blade_tuft(150, 272, 40, 5) + blade_tuft(585, 272, 34, 6))
     draw(s, layers, rows=(1, 17))
@@ -1086,9 +1086,9 @@ def credits_screen():
     letters, right = kelp_word(0, 34, 124, 108, 20)
     shift = (WIDTH * DOT_W - right) / 2
     letters = [moved(l, shift, 0) for l in letters]
-    weed = (kelp(80, 228, 196, 10, 0.8, 71) + kelp(650, 230, 190, 10, 3.3, 72) +
+    weed = (kelp(80, 228, 196, 10, 0.8, 71) + kelp(636, 230, 190, 10, 3.3, 72) +
             kelp(300, 226, 50, 6, 1.0, 73, blades=2) + kelp(430, 228, 56, 6, 4.0, 74, blades=2))
-    layers = ([surface(0, 34, 8)] + weed +
+    layers = ([surface(0, 44, 8)] + weed +
               logo_layers(letters, LOGO_STEPS, light=0.3, seed=9) +
               [seabed(208, 240, 31, 12), stone(120, 224, 30, 10, 41), stone(600, 226, 36, 10, 42)] +
               blade_tuft(250, 236, 26, 43) + blade_tuft(520, 238, 22, 44))
