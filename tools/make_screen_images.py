@@ -823,11 +823,10 @@ def logo_scene():
 def general_info_screen():
     s = Screen()
     word, right = enlist_word(46, 100, 78, 20, 14, 16)
-    weed = (kelp(560, 226, 200, 12, 0.5, 7) + kelp(622, 228, 170, 12, 2.7, 8) +
-            kelp(676, 226, 120, 8, 1.5, 9, blades=3))
-    layers = ([surface(0, 26, 4)] + weed +
+    weed = kelp(578, 226, 196, 10, 0.5, 7) + kelp(656, 228, 150, 10, 2.7, 8, blades=3)
+    layers = ([surface(0, 40, 4)] + weed +
               [stone(520, 222, 30, 10, 21), stone(700, 222, 24, 9, 22)] +
-              logo_layers(word, LOGO_STEPS, light=0.2, seed=3) +
+              logo_layers(word, ramp(15, 11, 3), seed=3) +
               [seabed(204, 240, 5, 14)] + blade_tuft(470, 232, 30, 23) + blade_tuft(120, 234, 26, 24))
     draw(s, layers, rows=(1, 15))
     for column, bottom, top, seed in ((63, 11, 4, 8), (41, 4, 2, 9)):
