@@ -43,14 +43,11 @@ class HotKeyItem : public FormItem {
 
   void InitHotKey(uint16_t key, uint8_t action);
 
-  bool HitTest(int col, int row) override;
+  // Hit test, drawing, keys and Deselect are FormItem's: a disabled item
+  // that draws nothing, answers 0 to keys and may always be left.
   bool Selectable() override;
   bool MatchesKey(uint16_t key) override;
-  void DrawLabel(int state) override;
-  void Draw(int state) override;
   uint8_t Select(uint16_t key, int col, int row) override;
-  uint8_t ProcessKey(uint16_t key, int col, int row) override;
-  bool Deselect() override;
 };
 
 // The four keys every page has: F10 finishes, Tab and Shift-Tab move, Esc
@@ -109,7 +106,7 @@ class Form {
   uint8_t MoveFocus(FormNode* target, uint16_t key, int col, int row);
   uint8_t ApplyAction(uint8_t action, int col, int row, FormNode*& target);
   FormNode* NextEnabled(bool forwards) const;
-  void SendMessage();
+  void SendMessage(FormNode* from, ItemMessage& message, int depth);
   void FreeNodes();
 };
 
