@@ -31,11 +31,12 @@ bool IsColourDisplay();
 class ScreenWriter {
  public:
   uint8_t Columns = 80;
+  uint8_t Rows = 25;  // cells outside Columns x Rows are never written
   uint8_t* Buffer = nullptr;
   uint8_t WinX1 = 1, WinY1 = 1, WinX2 = 80, WinY2 = 25;
   uint8_t WindowActive = 0;
 
-  void Init(uint8_t* buffer, int columns);
+  void Init(uint8_t* buffer, int columns, int rows = 25);
 
   virtual void WriteAt(int col, int row, uint8_t attr, std::string_view text);
   virtual void WritePlain(int col, int row, std::string_view text);
