@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_presenter.h"
@@ -47,6 +49,22 @@ inline std::string TextAt(int column, int row, int length) {
   std::string s;
   for (int i = 0; i < length; ++i) s += CharAt(column + i, row);
   return s;
+}
+
+// Inputs a millisecond apart, so that each arrives once the program waits.
+inline std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs) {
+  std::deque<console::ScriptedInput> script;
+  uint64_t at = 0;
+  for (console::ScriptedInput in : inputs) {
+    in.atNs = at += 1'000'000;
+    script.push_back(in);
+  }
+  return script;
+}
+
+// A left button press and release on a cell.
+inline std::vector<console::ScriptedInput> LeftClick(int column, int row) {
+  return {console::MouseAt(column, row, 1), console::MouseAt(column, row, 0)};
 }
 
 }  // namespace formkit_test
