@@ -264,7 +264,8 @@ TEST(Form, FormsWithNothingToEditEndAndMovesWithNowhereToGoDoNothing) {
 }
 
 // F2 sends the focus to the item with id 4 through the key hook; entering
-// id 3 is refused and sent on to id 2; leaving id 2 with Tab ends with 10.
+// id 3 is refused and sent on to id 2; leaving id 1 with Tab goes to id 4
+// instead, leaving id 2 with Tab ends the form with 10.
 uint8_t JumpOnF2(uint16_t& key, int&, int&, int16_t& id) {
   if (key == 256 + 60) id = 4;
   return ActionNone;
@@ -275,18 +276,22 @@ uint8_t SkipId3(int16_t& id, int16_t lastId) {
   if (id == 3) id = 2;
   return ActionNone;
 }
-uint8_t EndLeaving2OnTab(int16_t& id) { return id == 2 && LastKey() == KeyTab ? 10 : ActionNone; }
+uint8_t LeavingOnTab(int16_t& id) {
+  if (LastKey() != KeyTab) return ActionNone;
+  if (id == 1) id = 4;
+  return id == 2 ? 10 : ActionNone;
+}
 
 TEST(Form, HooksRedirectTheFocusAndEndTheForm) {
-  RunScripted({Key(PcKey::F2), ShiftTab, Tab}, [] {
+  RunScripted({Key(PcKey::F2), Tab, Tab, ShiftTab, Tab}, [] {
     Log = {};
     Page page;
     page.form.SetKeyHook(JumpOnF2);
     page.form.EnterHook = SkipId3;
-    page.form.LeaveHook = EndLeaving2OnTab;
+    page.form.LeaveHook = LeavingOnTab;
     EXPECT_EQ(page.form.RunForm(), 10);
-    EXPECT_EQ(Log.entered, (std::vector<int>{4, 3, 2}));
-    EXPECT_EQ(Log.lastIds, (std::vector<int>{1, 4, 4})) << "the refused item is not remembered";
+    EXPECT_EQ(Log.entered, (std::vector<int>{4, 1, 4, 3, 2}));
+    EXPECT_EQ(Log.lastIds, (std::vector<int>{1, 4, 1, 4, 4})) << "the refused item is not remembered";
     EXPECT_EQ(page.CurrentField(), 1);
     EXPECT_EQ(page.FieldAttr(1), IdleAttr) << "deselected: the form did not end with 4";
   });
@@ -324,15 +329,19 @@ TEST(Form, HelpKeysLowerCaseHotKeysAndTheCloseCode) {
               },
               &bells);
   EXPECT_EQ(bells, 2) << "the default help hook beeps";
-  RunScripted({Key(PcKey::F1), Esc}, [] {
+  RunScripted({Tab, Key(PcKey::F1), Char('a'), Key(PcKey::F2)}, [] {
     Log = {};
     Page page;
-    HotKeyItem help;
+    HotKeyItem help, escape;
     help.InitHotKey(256 + 59, ActionHelp);
+    escape.InitHotKey(256 + 60, ActionEscape);
     page.form.AddItem(&help);
+    page.form.AddItem(&escape);
     page.form.HelpHook = RecordHelp;
     EXPECT_EQ(page.form.RunForm(), ActionEscape);
-    EXPECT_EQ(Log.helpId, 1);
+    EXPECT_EQ(Log.helpId, 2);
+    EXPECT_EQ(page.fields[1].GetValue(), "a") << "help leaves the focus where it is";
+    EXPECT_EQ(page.FieldAttr(1), EditedAttr) << "an escape key does not deselect";
   });
 }
 
