@@ -212,6 +212,10 @@ uint8_t MemoField::ProcessKey(uint16_t key, int col, int row) {
         else if (key == KeyIns)
           ToggleInsert();
     }
+    // The caller's array holds every edit at once: a form left with Esc
+    // does not deselect the memo, and the line under the cursor must not
+    // be lost then.
+    SetLine(CurrentLineNumber(), CurrentLine);
     ScrollNeeded = VisibleRows < LineCount;
     DrawBar(StateEdited);
     PlaceCursor();
