@@ -14,6 +14,8 @@ constexpr uint8_t DotsAttr = 8;
 }  // namespace
 
 void MemoField::InitMemoField(int col, int row, int width, int height, std::string_view title) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   X1 = uint8_t(col);
   Y1 = uint8_t(row);
   X2 = uint8_t(col + width - 1);
