@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "enlist/cursor.h"
+#include "enlist/form_pages.h"
 #include "enlist/menu.h"
 #include "enlist/palette_effects.h"
 #include "enlist/screen_images.h"
@@ -62,7 +63,7 @@ void PlayIntro() {
   PauseMs(500);
 
   std::memcpy(video, ImageCells(ScreenImages[MenuScreen]), PageBytes);
-  // The answers of the form pages are emptied here, once a run.
+  ClearAnswers();  // once a run: answers outlast every trip into the pages
   CurrentEntry = 1;
   HighlightEntry(CurrentEntry);
   FadeFromWhite();
