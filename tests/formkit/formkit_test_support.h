@@ -1,17 +1,19 @@
 // What the toolkit's tests share: a toolkit body run on the headless console,
-// and page 0 read by (column, row). Kept in one file so that moving to the
-// shared test toolkit later touches only this file.
+// and page 0 read by (column, row) through the shared test toolkit.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_presenter.h"
 #include "console/machine.h"
 #include "formkit/startup_state.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 namespace formkit_test {
 
@@ -36,17 +38,9 @@ inline int RunToolkit(const std::function<void()>& body,
   return RunToolkit(body, presenter, setup);
 }
 
-// Page 0, 1-based column and row.
-inline char CharAt(int column, int row) {
-  return char(VideoPages()[(row - 1) * 160 + (column - 1) * 2]);
-}
-inline uint8_t AttrAt(int column, int row) {
-  return VideoPages()[(row - 1) * 160 + (column - 1) * 2 + 1];
-}
-inline std::string TextAt(int column, int row, int length) {
-  std::string s;
-  for (int i = 0; i < length; ++i) s += CharAt(column + i, row);
-  return s;
-}
+// Page 0 by (column, row), from the shared test toolkit.
+using testing_support::AttrAt;
+using testing_support::TextAt;
+inline char CharAt(int column, int row) { return char(testing_support::CharAt(column, row)); }
 
 }  // namespace formkit_test
