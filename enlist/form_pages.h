@@ -85,3 +85,13 @@ extern ApplicationAnswersRecord ApplicationAnswers;
 
 // Empties every answer and essay line and clears IsSysOp; once a run.
 void ClearAnswers();
+
+// The key hook of every page: PgUp ends the form with 9, PgDn with 10. It
+// also enables the board fields of General Info unless the SysOp answer, as
+// it stands before this key, is "N".
+uint8_t PageHook(uint16_t& key, int& col, int& row, int16_t& id);
+
+// Leads through General Info, the ticked categories among firstCategory to
+// lastCategory and the essay; returns after Esc or a save, with MenuScreen
+// back on display.
+void RunApplicationPages(int firstCategory, int lastCategory);
