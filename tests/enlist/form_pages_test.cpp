@@ -152,7 +152,21 @@ TEST(FormPages, PgUpOnTheFirstPageAndPgDnOnTheLastRebuildThePageWithoutASlide) {
   EXPECT_EQ(TextAt(2, 8, 7), "Hello..");
   EXPECT_EQ(SplitLineWrites(r.run.presenter), slides);
   r.Press({Esc});
-  EXPECT_EQ(ApplicationAnswers.Essay[0].Text(), "Hello");
+  EXPECT_EQ(std::string(ApplicationAnswers.Essay[0].Text()), "Hello");
+}
+
+// Esc does not deselect the current item, so the memo's line under the
+// cursor would be lost with it.
+TEST(FormPages, EscOnTheEssayKeepsTheLineBeingTyped) {
+  PagesRun r({9}, 9, 9);
+  r.Press({PgDn, PgDn});
+  r.Type("First line.");
+  r.Press({Enter});
+  r.Type("Being typed");
+  r.Press({Esc});
+  EXPECT_TRUE(r.returned);
+  EXPECT_EQ(std::string(ApplicationAnswers.Essay[0].Text()), "First line.");
+  EXPECT_EQ(std::string(ApplicationAnswers.Essay[2].Text()), "Being typed");
 }
 
 // Typing nines into every field of a page, Tab after each until the first
