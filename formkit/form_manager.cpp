@@ -152,6 +152,12 @@ FormNode* Form::NextEnabled(bool forwards) const {
   return nullptr;
 }
 
+FormNode* Form::FirstSelectable(bool enabled) const {
+  for (FormNode* node = Head; node; node = node->Next)
+    if (node->Item->Selectable() && (node->Item->Enabled || !enabled)) return node;
+  return nullptr;
+}
+
 // ---- Form: hooks -----------------------------------------------------------
 
 void Form::PreviewKey(uint16_t&, int&, int&) {}
@@ -181,9 +187,11 @@ uint8_t Form::RunForm() {
   const bool pointerWasShown = Mouse.PointerVisible();
   if (!pointerWasShown) Mouse.ShowPointer();
 
-  if (Current && !Current->Item->Selectable()) {
-    FormNode* node = Head;
-    while (node && !node->Item->Selectable()) node = node->Next;
+  // A disabled item is skipped by every move, so the form does not start in
+  // one either while an enabled one is there.
+  if (Current && !(Current->Item->Selectable() && Current->Item->Enabled)) {
+    FormNode* node = FirstSelectable(true);
+    if (!node && !Current->Item->Selectable()) node = FirstSelectable(false);
     if (node) Current = node;
   }
   uint8_t action = ActionEscape;

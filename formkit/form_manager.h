@@ -106,6 +106,7 @@ class Form {
   uint8_t MoveFocus(FormNode* target, uint16_t key, int col, int row);
   uint8_t ApplyAction(uint8_t action, int col, int row, FormNode*& target);
   FormNode* NextEnabled(bool forwards) const;
+  FormNode* FirstSelectable(bool enabled) const;
   void SendMessage(FormNode* from, ItemMessage& message, int depth);
   void FreeNodes();
 };

@@ -43,4 +43,20 @@ using testing_support::AttrAt;
 using testing_support::TextAt;
 inline char CharAt(int column, int row) { return char(testing_support::CharAt(column, row)); }
 
+// Inputs a millisecond apart, so that each arrives once the program waits.
+inline std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs) {
+  std::deque<console::ScriptedInput> script;
+  uint64_t at = 0;
+  for (console::ScriptedInput in : inputs) {
+    in.atNs = at += 1'000'000;
+    script.push_back(in);
+  }
+  return script;
+}
+
+// A left button press and release on a cell.
+inline std::vector<console::ScriptedInput> LeftClick(int column, int row) {
+  return {console::MouseAt(column, row, 1), console::MouseAt(column, row, 0)};
+}
+
 }  // namespace formkit_test
