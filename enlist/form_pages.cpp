@@ -157,12 +157,15 @@ std::unique_ptr<EditField> MakeField(const FieldSpec& spec) {
   return std::make_unique<PictureField>();
 }
 
+// The place of `answer` in the table of `page`.
+size_t IndexOf(int page, AnswerMember answer) {
+  const auto& specs = PageFields[page];
+  auto same = [&](const FieldSpec& s) { return s.answer == answer; };
+  return size_t(std::find_if(specs.begin(), specs.end(), same) - specs.begin());
+}
+
 EditField& FieldOf(int page, size_t index) {
-  if (page == Musician) {
-    const auto& ansi = PageFields[1];
-    auto same = [&](const FieldSpec& s) { return s.answer == PageFields[Musician][index].answer; };
-    return FieldOf(1, size_t(std::find_if(ansi.begin(), ansi.end(), same) - ansi.begin()));
-  }
+  if (page == Musician) return FieldOf(1, IndexOf(1, PageFields[Musician][index].answer));
   auto& objects = FieldObjects[page];
   if (objects.empty())
     for (const FieldSpec& spec : PageFields[page]) objects.push_back(MakeField(spec));
@@ -170,9 +173,7 @@ EditField& FieldOf(int page, size_t index) {
 }
 
 EditField& GeneralInfoField(AnswerMember answer) {
-  const auto& specs = PageFields[GeneralInfo];
-  auto same = [&](const FieldSpec& s) { return s.answer == answer; };
-  return FieldOf(GeneralInfo, size_t(std::find_if(specs.begin(), specs.end(), same) - specs.begin()));
+  return FieldOf(GeneralInfo, IndexOf(GeneralInfo, answer));
 }
 
 PictureField& PictureOf(AnswerMember answer) {
