@@ -14,6 +14,8 @@ constexpr uint8_t DotsAttr = 8;
 }  // namespace
 
 void MemoField::InitMemoField(int col, int row, int width, int height, std::string_view title) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   X1 = uint8_t(col);
   Y1 = uint8_t(row);
   X2 = uint8_t(col + width - 1);
@@ -212,6 +214,10 @@ uint8_t MemoField::ProcessKey(uint16_t key, int col, int row) {
         else if (key == KeyIns)
           ToggleInsert();
     }
+    // The caller's array holds every edit at once: a form left with Esc
+    // does not deselect the memo, and the line under the cursor must not
+    // be lost then.
+    SetLine(CurrentLineNumber(), CurrentLine);
     ScrollNeeded = VisibleRows < LineCount;
     DrawBar(StateEdited);
     PlaceCursor();

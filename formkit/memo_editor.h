@@ -24,7 +24,7 @@ class MemoField : public FormItem {
   uint8_t ScrollNeeded = 0;
   int CursorCol = 1;  // 1..length+1 of the current line
   int CursorRow = 1;  // text row; the current line is TopLine + CursorRow - 1
-  std::string CurrentLine;  // the only copy of the line under the cursor
+  std::string CurrentLine;  // working copy of the line under the cursor
   uint8_t InsertMode = 0;
   int WrapWidth = 0;
   uint16_t ExitKey = KeyF10;  // ProcessKey answers 1 for it
@@ -64,9 +64,9 @@ class MemoField : public FormItem {
   int CurrentLineNumber() const { return TopLine + CursorRow - 1; }
 
  private:
-  // Where the walk of a wrap stands: the cursor as a line and column that
-  // follow the text as it moves, and the over-long current line that is not
-  // stored yet (0 when there is none).
+  // Where the walk of a wrap stands: the cursor's line, which follows the
+  // text as it moves (with CursorCol), and the over-long current line that is
+  // not stored yet (0 when there is none).
   struct WrapState {
     int cursorLine;
     int pendingLine;

@@ -204,6 +204,18 @@ TEST(Form, EnterWithoutAnEnterKeyItemStaysInTheField) {
   });
 }
 
+TEST(Form, AFieldThatFillsWithTheAdvanceOptionMovesOn) {
+  RunScripted({Char('a'), Char('b'), Char('c'), Esc}, [] {
+    Page page({1});
+    page.fields[0].MaxLength = 2;
+    page.fields[0].Options |= OptionAdvanceWhenFull;
+    EXPECT_EQ(page.form.RunForm(), ActionEscape);
+    EXPECT_EQ(page.fields[0].GetValue(), "ab");
+    EXPECT_EQ(page.CurrentField(), 2);
+    EXPECT_EQ(page.fields[2].GetValue(), "c");
+  });
+}
+
 Page* HookPage = nullptr;
 
 // 'd' disables field 2 and 'r' redraws, as a page's hook might.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,14 @@
 #include "formkit/memo_editor.h"
 #include "formkit/screen_writer.h"
 #include "tests/formkit/formkit_test_support.h"
+#include "tests/support/cases.h"
 
 using namespace formkit;
 using formkit_test::AttrAt;
 using formkit_test::CharAt;
 using formkit_test::RunToolkit;
 using formkit_test::TextAt;
+using testing_support::ForEachCase;
 
 namespace {
 
@@ -77,6 +80,17 @@ std::vector<uint16_t> operator+(std::vector<uint16_t> a, const std::vector<uint1
 void InitEssayMemo(MemoField& memo, Essay& essay, int rows = Count) {
   memo.InitMemoField(Left, Top, Width, rows, "");
   memo.AttachLines(essay.bytes.data(), essay.count, essay.length);
+}
+
+// Runs `check` on a fresh toolkit with an essay memo over `lines`.
+void WithEssayMemo(const std::vector<std::string>& lines,
+                   const std::function<void(MemoField&, Essay&)>& check) {
+  RunToolkit([&] {
+    Essay essay(lines);
+    MemoField memo;
+    InitEssayMemo(memo, essay);
+    check(memo, essay);
+  });
 }
 
 // Moves the cursor to (line, col) with the movement keys.
@@ -162,12 +176,8 @@ TEST(MemoField, EditingKeys) {
        Keys("123"), {"", "", "", "", "", "", "", "", "", "", "", "", "", "", std::string(77, 'z') + "1"},
        15, 79},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunToolkit([&] {
-      Essay essay(c.lines);
-      MemoField memo;
-      InitEssayMemo(memo, essay);
+  ForEachCase(cases, [](const Case& c) {
+    WithEssayMemo(c.lines, [&](MemoField& memo, Essay& essay) {
       memo.Select(0, 0, 0);
       MoveTo(memo, c.line, c.col);
       memo.InsertMode = c.insert;
@@ -179,7 +189,7 @@ TEST(MemoField, EditingKeys) {
       memo.Deselect();
       EXPECT_EQ(essay.All(), Padded(c.expected));
     });
-  }
+  });
 }
 
 TEST(MemoField, ReflowAll) {
@@ -194,18 +204,14 @@ TEST(MemoField, ReflowAll) {
       {"short lines of a paragraph are filled, empty lines stay",
        {"aa ", "bb ", "cc", "", "dd ", "ee"}, {"aa bb cc", "", "dd ee"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunToolkit([&] {
-      Essay essay(c.lines);
-      MemoField memo;
-      InitEssayMemo(memo, essay);
+  ForEachCase(cases, [](const Case& c) {
+    WithEssayMemo(c.lines, [&](MemoField& memo, Essay& essay) {
       memo.ReflowAll();
       EXPECT_EQ(essay.All(), Padded(c.expected));
       memo.ReflowAll();
       EXPECT_EQ(essay.All(), Padded(c.expected)) << "a second reflow changes nothing";
     });
-  }
+  });
 }
 
 // The array is never read or written outside its records, whatever its
@@ -248,11 +254,8 @@ TEST(MemoField, StaysInsideTheCallersArray) {
 // ---- Drawing and scrolling ------------------------------------------------
 
 TEST(MemoField, FifteenLinesInFifteenRowsShowDotsInTheRightMostColumn) {
-  RunToolkit([] {
+  WithEssayMemo({"Hello there", std::string(78, 'x')}, [](MemoField& memo, Essay&) {
     FieldLook.SetFieldColours(8, 15, 8, 8);
-    Essay essay({"Hello there", std::string(78, 'x')});
-    MemoField memo;
-    InitEssayMemo(memo, essay);
     memo.Select(0, 0, 0);
     EXPECT_EQ(TextAt(Left, Top, 78), "Hello there" + std::string(67, '.'));
     EXPECT_EQ(AttrAt(Left, Top), 15);
@@ -323,56 +326,103 @@ TEST(MemoField, MoreLinesThanRowsScrollWithTheBar) {
   });
 }
 
-// The current line lives in the memo until the cursor leaves it or the memo
-// is left; then the caller's array has it.
-TEST(MemoField, DeselectStoresTheCurrentLine) {
-  RunToolkit([] {
-    Essay essay({"old"});
-    MemoField memo;
-    InitEssayMemo(memo, essay);
-    memo.Select(0, 0, 0);
-    for (uint16_t key : Keys("new")) memo.ProcessKey(key, 0, 0);
-    EXPECT_EQ(essay.Line(1), "old");
-    EXPECT_TRUE(memo.Deselect());
-    EXPECT_EQ(essay.Line(1), "new");
-  });
-}
+// ---- Alone and in a form -----------------------------------------------------
 
-// ---- In a form ---------------------------------------------------------------
-
-TEST(MemoField, RunsInAForm) {
-  console::HeadlessPresenter p;
-  uint8_t result = 0;
-  Essay essay({"first"});
-  std::string name;
+// Every key leaves the caller's array up to date, so that leaving with Esc,
+// which does not deselect the memo, loses nothing.
+TEST(MemoField, EditAloneEndsOnTheExitKeyOrEsc) {
   using console::Char;
   using console::Key;
   using console::PcKey;
-  std::vector<console::ScriptedInput> inputs = {
+  struct Case {
+    const char* name;
+    PcKey last;
+    uint8_t action;
+  };
+  ForEachCase({Case{"F10", PcKey::F10, ActionNext}, Case{"Esc", PcKey::Esc, ActionEscape}},
+              [](const Case& c) {
+                console::HeadlessPresenter p;
+                p.script = formkit_test::Spaced({Char('n'), Char('e'), Char('w'), Key(c.last)});
+                Essay essay({"old"});
+                uint8_t action = 0;
+                RunToolkit(
+                    [&] {
+                      MemoField memo;
+                      InitEssayMemo(memo, essay);
+                      action = memo.EditAlone();
+                    },
+                    p);
+                EXPECT_EQ(action, c.action);
+                EXPECT_EQ(essay.Line(1), "new");
+              });
+}
+
+TEST(MemoField, RunsInAForm) {
+  using console::Char;
+  using console::Key;
+  using console::PcKey;
+  struct Case {
+    const char* name;
+    std::vector<console::ScriptedInput> inputs;
+    uint8_t result;
+    std::string fieldValue;
+    std::vector<std::string> essay;
+  };
+  const std::vector<console::ScriptedInput> typing = {
       Key(PcKey::Tab), Key(PcKey::End), Char(' '), Char('t'), Char('w'), Char('o'),
-      Key(PcKey::Enter), Char('x'), Key(PcKey::Up), Key(PcKey::Tab), Char('N'),
-      Key(PcKey::F10)};
-  p.script = formkit_test::Spaced(inputs);
-  RunToolkit(
-      [&] {
-        StringField field;
-        field.InitStringField(2, 3, 20, 20);
-        MemoField memo;
-        InitEssayMemo(memo, essay);
-        memo.ReflowAll();
-        NavKeysItem nav;
-        nav.InitNavKeys();
-        Form form;
-        form.AddItem(&nav);
-        form.AddItem(&field);
-        form.AddItem(&memo);
-        result = form.RunForm();
-        name = field.GetValue();
-      },
-      p);
-  EXPECT_EQ(result, ActionFinish);
-  EXPECT_EQ(name, "N");
-  EXPECT_EQ(essay.All(), Padded({"first two", "", "x"}));
+      Key(PcKey::Enter), Char('x')};
+  auto then = [&](std::vector<console::ScriptedInput> more) {
+    std::vector<console::ScriptedInput> all = typing;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"Tab leaves the memo, F10 ends the form",
+       then({Key(PcKey::Up), Key(PcKey::Tab), Char('N'), Key(PcKey::F10)}), ActionFinish, "N",
+       {"first two", "", "x"}},
+      {"Esc in the memo keeps what was typed", then({Key(PcKey::Esc)}), ActionEscape, "",
+       {"first two", "", "x"}},
+      {"a first click enters the memo, a second one places the cursor", {}, ActionFinish, "",
+       {"fiXst"}},
+  };
+  ForEachCase(cases, [&](const Case& c) {
+    console::HeadlessPresenter p;
+    std::vector<console::ScriptedInput> inputs = c.inputs;
+    if (inputs.empty()) {
+      for (int click = 0; click < 2; ++click)
+        for (const console::ScriptedInput& in : formkit_test::LeftClick(Left + 2, Top))
+          inputs.push_back(in);
+      inputs.push_back(Char('X'));
+      inputs.push_back(Key(PcKey::F10));
+    }
+    p.script = formkit_test::Spaced(inputs);
+    // Clicks a second apart, so that two are never one double click.
+    for (size_t i = 0; i < p.script.size(); ++i) p.script[i].atNs *= 1000;
+    uint8_t result = 0;
+    Essay essay({"first"});
+    std::string name;
+    RunToolkit(
+        [&] {
+          StringField field;
+          field.InitStringField(2, 3, 20, 20);
+          MemoField memo;
+          InitEssayMemo(memo, essay);
+          memo.ReflowAll();
+          NavKeysItem nav;
+          nav.InitNavKeys();
+          Form form;
+          form.AddItem(&nav);
+          form.AddItem(&field);
+          form.AddItem(&memo);
+          result = form.RunForm();
+          name = field.GetValue();
+        },
+        p);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(name, c.fieldValue);
+    EXPECT_EQ(essay.All(), Padded(c.essay));
+    EXPECT_TRUE(p.script.empty()) << "input left over";
+  });
 }
 
 }  // namespace
