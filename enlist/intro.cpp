@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "enlist/form_pages.h"
 #include "enlist/menu.h"
 #include "enlist/palette_effects.h"
 #include "enlist/screen_images.h"
@@ -68,7 +69,7 @@ void PlayIntro() {
   PauseMs(500);
 
   std::memcpy(video, ImageCells(ScreenImages[MenuScreen]), PageBytes);
-  // The answers of the form pages are emptied here, once a run.
+  ClearAnswers();  // once a run: answers outlast every trip into the pages
   CurrentEntry = 1;
   HighlightEntry(CurrentEntry);
   FadeFromWhite();
