@@ -411,8 +411,9 @@ def enlist_word(x, y, h, stem, bar, gap):
 # ---- Scenery --------------------------------------------------------------
 
 SEA = ramp(11, 3, 1, 0)
-SAND = [(LIGHT, 14, 6), (FULL, 6, 0), (DARK, 6, 0), (MEDIUM, 6, 0), (LIGHT, 6, 0)]
-STONE = [(FULL, 7, 0), (DARK, 8, 7), (FULL, 8, 0), (DARK, 8, 0), (MEDIUM, 8, 0), (LIGHT, 8, 0)]
+SAND = [(LIGHT, 14, 6), (FULL, 6, 0), (FULL, 6, 0), (DARK, 6, 0), (MEDIUM, 6, 0)]
+STONE = [(FULL, 15, 0), (FULL, 7, 0), (LIGHT, 8, 7), (MEDIUM, 8, 7), (DARK, 8, 7), (FULL, 8, 0),
+         (MEDIUM, 8, 0)]
 
 
 def caustic(x, y, seed=0):
@@ -444,86 +445,99 @@ def surface(y0=0, depth=30, seed=1, x0=0, x1=WIDTH * DOT_W, steps=SEA):
 
 
 def seabed(top, bottom, seed=2, swell=10, x0=0, x1=WIDTH * DOT_W, steps=SAND, lit=0.0):
-    """Sand: rolling dunes, lit on their crests, grainy and never the same
-    twice across the screen."""
+    """Sand: low dunes lit along their crests, darkening with depth in broad,
+    soft patches rather than grain by grain."""
     def crest(x):
-        return top + swell * fbm(x / 70, 0.3, seed)
+        return top + swell * (0.55 * fbm(x / 110, 0.3, seed) + 0.45 * (0.5 + 0.5 * math.sin(x / 53 + seed)))
 
     def inside(x, y):
         return y >= crest(x)
 
     def paint(x, y, column, row):
-        depth = (y - crest(x)) / max(1, bottom - top)
-        grain = fbm(x / 26, y / 7, seed + 7)
-        t = lit + 0.15 + depth * 0.6 + 0.7 * (grain - 0.5)
-        if y - crest(x) < 6:
-            t -= 0.25
-        return pick(steps, t)
+        below = y - crest(x)
+        if below < 6:
+            return steps[0]
+        patch = fbm(x / 120, y / 40, seed + 7)
+        ripple = math.sin(x / 29 + 3 * patch + y / 60)
+        if ripple > 0.8 and below < 24:
+            return steps[0]
+        t = lit + 0.3 + below / max(1, bottom - top) * 0.5 + 0.6 * (patch - 0.5)
+        return pick(steps[1:], t)
     return Layer(Shape(inside, (x0, top, x1, bottom)), paint)
 
 
 def stone(cx, cy, rx, ry, seed=4, steps=STONE):
-    """A rounded rock, lit from above left."""
-    shape = poly([(cx + rx * (0.85 + 0.15 * noise(a, 0, seed)) * math.cos(a * math.pi / 6),
-                   cy + ry * (0.85 + 0.15 * noise(a, 1, seed)) * math.sin(a * math.pi / 6))
-                  for a in range(12)])
-    return Layer(shape, bevelled(shape, steps, cy - ry, 2 * ry, 0, (6, 9), 0.2, seed))
+    """A rounded rock, lit from above left: its shading follows the slope of
+    its face, with a few cracks of shadow."""
+    shape = poly([(cx + rx * (0.85 + 0.15 * noise(a, 0, seed)) * math.cos(a * math.pi / 8),
+                   cy + ry * (0.85 + 0.15 * noise(a, 1, seed)) * math.sin(a * math.pi / 8))
+                  for a in range(16)])
+
+    def paint(x, y, column, row):
+        nx, ny = (x - cx) / rx, (y - cy) / ry
+        light = -0.55 * nx - 0.85 * ny
+        crack = 0.25 if abs(noise(x / 14, y / 30, seed + 3) - 0.5) < 0.04 else 0
+        return pick(steps, 0.45 - 0.5 * light + crack + 0.15 * (noise(x / 20, y / 12, seed) - 0.5))
+    return Layer(shape, paint)
 
 
-def blade(px, py, side, length, width, droop, lift=1.3):
-    """A kelp blade from its stipe at (px, py): a long leaf that rises away
-    from the stipe, widest a third of the way out, and droops to a point.
-    Returns the shape and a function giving how far out (0-1) a dot lies and
-    whether it is on the blade's upper, lit side."""
+def blade(px, py, side, length, width, droop, lift=0.6, ripple=0.0):
+    """A kelp blade from its stipe at (px, py): a long leaf that streams
+    away from the stipe, widest a third of the way out, arcs over and droops
+    to a point; `ripple` waves its edge the way the current shakes it."""
     def centre(u):
-        return (px + side * length * u, py - length * lift * u + droop * u * u * length)
+        return (px + side * length * u,
+                py - length * lift * u + droop * u * u * length + ripple * math.sin(u * 9) * u)
 
     top, bottom = [], []
-    for k in range(13):
-        u = k / 12
+    for k in range(17):
+        u = k / 16
         cx, cy = centre(u)
-        half = width / 2 * math.sin(math.pi * min(1, u * 1.5 + 0.08)) ** 0.8 if u < 0.66 else \
+        half = width / 2 * math.sin(math.pi * min(1, u * 1.5 + 0.1)) ** 0.7 if u < 0.66 else \
             width / 2 * (1 - u) / 0.34
         top.append((cx, cy - half))
         bottom.append((cx, cy + half))
-    shape = poly(top + bottom[::-1])
-
-    def where(x, y):
-        u = min(1, max(0, (x - px) * side / length))
-        return u, y < centre(u)[1]
-    return shape, where
+    return poly(top + bottom[::-1])
 
 
-def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, colours=(10, 2), width=16.0,
-         blades=4, lean=0.0, steps=None, stipe=None):
-    """A giant-kelp frond rising from its holdfast at (x0, base): one
-    swaying stipe, narrowing upwards, with long blades that leave it by
-    turns to either side. The stipe is in the dark green; the blades are lit
-    where they leave it and on their upper edge and go darker towards their
-    tips. Returns the layers back to front."""
-    bright, dark = colours
-    steps = steps or ramp(bright, dark, 0)
-    stipe_step = stipe or steps[min(len(steps) - 1, 4)]
+def edge_of(shape, dx, dy):
+    """The rim of `shape` facing the direction (-dx, -dy): where the light
+    catches it."""
+    return minus(shape, moved(shape, dx, dy))
+
+
+KELP_GREEN = ((FULL, 10, 0), (FULL, 2, 0), (DARK, 2, 0))
+
+
+def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, width=14.0, blades=3, lean=0.0,
+         flow=1, shades=KELP_GREEN, stipe=None, reach=1.0):
+    """A giant-kelp frond rising from its holdfast at (x0, base): one stipe
+    in a slow S-curve, narrowing upwards, lit down its left side, and a few
+    long blades that stream the way of the current (`flow`, 1 to the right)
+    from alternate sides, each with a lit upper rim. `shades` are the lit,
+    body and far-tip steps. Returns the layers back to front."""
+    lit, body, tip = shades
     rng = random.Random(seed)
 
     def at(t):
-        return (x0 + sway * math.sin(t * 3.1 + phase) * t + lean * t * t, base - height * t)
+        return (x0 + sway * math.sin(t * 2.6 + phase) * t ** 0.7 + lean * t * t, base - height * t)
 
-    points = [at(k / 24) for k in range(25)]
-    stipe = ribbon(points, [width * (1 - 0.55 * k / 24) for k in range(25)])
+    points = [at(k / 32) for k in range(33)]
+    stem = ribbon(points, [width * (1 - 0.5 * k / 32) for k in range(33)])
     layers = []
     for k in range(blades):
-        t = (k + 0.6) / (blades + 0.2)
+        t = 0.28 + 0.7 * (k + 0.5) / blades
         px, py = at(t)
-        side = 1 if (k + seed) % 2 else -1
-        length = (64 + 20 * rng.random()) * (1.15 - 0.45 * t)
-        shape, where = blade(px, py, side, length, 28 - 8 * t, 0.5 + 0.3 * rng.random(), 0.9)
+        side = flow
+        length = (150 + 40 * rng.random()) * (1.15 - 0.45 * t) * reach
+        leaf = blade(px + side * width * 0.3 * (1 if k % 2 else -1), py, side, length,
+                     36 - 10 * t, 0.4 + 0.15 * rng.random(), 0.5, 4 * rng.random())
+        far = px + side * length * 0.8
 
-        def paint(x, y, column, row, where=where):
-            u, lit = where(x, y)
-            return pick(steps, 0.05 + 0.7 * u + (0 if lit else 0.18))
-        layers.append(Layer(shape, paint))
-    layers.append(Layer(stipe, stipe_step))
+        def paint(x, y, column, row, far=far, side=side):
+            return tip if (x - far) * side > 0 else body
+        layers += [Layer(leaf, paint), Layer(edge_of(leaf, 0, 7), lit)]
+    layers += [Layer(stem, stipe or body), Layer(edge_of(stem, 5, 0), lit)]
     return layers
 
 
@@ -721,13 +735,13 @@ def menu_backdrop():
     letters, right = kelp_word(0, 36, 118, 114, 20)
     shift = (WIDTH * DOT_W - right) / 2
     letters = [moved(l, shift, 0) for l in letters]
-    ledges = [stone(44, 250, 62, 22, 11), stone(112, 258, 36, 13, 12),
-              stone(676, 248, 60, 24, 13), stone(610, 260, 32, 11, 14)]
-    weed = (kelp(28, 250, 215, 18, 0.0, 1) + kelp(70, 258, 160, 14, 2.2, 2) +
-            kelp(660, 246, 225, 20, 1.3, 3) + kelp(700, 250, 150, 12, 4.0, 4))
+    ledges = [stone(40, 262, 48, 18, 11), stone(96, 268, 26, 10, 12),
+              stone(680, 260, 50, 20, 13), stone(622, 268, 26, 9, 14)]
+    weed = (kelp(30, 262, 246, 16, 0.0, 1, reach=0.8) + kelp(92, 266, 150, 10, 2.2, 2, blades=2, reach=0.6) +
+            kelp(688, 260, 244, 16, 1.3, 3, flow=-1, reach=0.8) +
+            kelp(628, 266, 140, 10, 4.0, 4, blades=2, flow=-1, reach=0.6))
     layers = ([surface(0, 48)] + weed + ledges +
-              logo_layers(letters, LOGO_STEPS, light=0.3) +
-              blade_tuft(150, 272, 40, 5) + blade_tuft(585, 272, 34, 6))
+              logo_layers(letters, LOGO_STEPS, light=0.3))
     draw(s, layers, rows=(1, 17))
     for column, bottom, top, seed in ((17, 15, 9, 1), (63, 14, 10, 2)):
         bubbles(s, column, bottom, top, seed=seed)
@@ -742,15 +756,36 @@ def menu_backdrop():
 
 def footer(s):
     """The sea floor under the menu, kept to rows 21 and 22."""
-    layers = [seabed(322, 352, 21, 8)]
-    rng = random.Random(7)
-    for k in range(6):
-        x = 40 + k * 120 + rng.uniform(-30, 30)
-        layers.append(stone(x, 344, rng.uniform(10, 22), rng.uniform(5, 8), 30 + k))
-    for k, x in enumerate((20, 205, 300, 470, 540, 700)):
-        layers += blade_tuft(x, 346, 22, 40 + k)
-    draw(s, layers, rows=(21, 22))
+    sand_band(s, 21, 21)
+    for row, column, pebble in ((22, 12, 7), (22, 13, 8), (21, 44, 8), (22, 68, 7), (22, 69, 8)):
+        s.put(row, column, LOWER, attr(pebble, s.cell(row, column)[1] >> 4))
+    for k, x in enumerate((40, 250, 520)):
+        draw(s, blade_tuft(x, 346, 24, 40 + k), rows=(21, 21))
+    shells(s, ((22, 20), (22, 47), (22, 62)))
     signature(s, 22, 73)
+
+
+def sand_band(s, row, seed):
+    """Two rows of sand drawn cell by cell: a horizon of low dunes in half
+    blocks, and under it the sand in one tone, darker in broad soft patches
+    and crossed by short lit ripples."""
+    for column in range(1, WIDTH + 1):
+        dune = 0.5 + 0.35 * math.sin(column / 7.0 + seed) + 0.25 * (fbm(column / 9, 0.5, seed) - 0.5)
+        if dune > 0.78:
+            s.put(row, column, FULL, attr(6))
+        elif dune > 0.25:
+            s.put(row, column, LOWER, attr(6))
+        patch = fbm(column / 10, 1.5, seed + 3)
+        ripple = (column + 3 * (row % 2)) % 9 in (0, 1) and patch < 0.6
+        step = (LIGHT, 14, 6) if ripple else (FULL, 6, 0) if patch < 0.55 else \
+            (DARK, 6, 0) if patch < 0.7 else (MEDIUM, 6, 0)
+        s.put(row + 1, column, *full_cell(step))
+
+
+def shells(s, places):
+    """Small pale shells lying on the sand."""
+    for row, column in places:
+        s.put(row, column, bytes((30,)), attr(15, s.cell(row, column)[1] >> 4 or 6))
 
 
 def menu_screen(backdrop):
@@ -776,7 +811,7 @@ def grey_only(layers):
     return out
 
 
-GREY_KELP = [(FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
+GREY_KELP = ((FULL, 7, 0), (DARK, 7, 0), (LIGHT, 7, 0))
 GREY_FISH = ["".join("X" if ch in "Bbd" else ch for ch in line) for line in FISH]  # g, o: black
 
 
@@ -796,7 +831,7 @@ def logo_scene():
             (34, 400, 250, 16, 3.0), (660, 400, 330, 18, 0.3), (770, 404, 380, 22, 2.0),
             (905, 330, 250, 14, 1.1), (1150, 334, 220, 16, 4.2), (1290, 404, 360, 20, 0.9),
             (1370, 404, 260, 14, 2.6))):
-        forest += kelp(x, base, h, sway, phase, 50 + k, steps=GREY_KELP, stipe=(DARK, 7, 0),
+        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(DARK, 7, 0),
                        blades=5 if h > 300 else 4)
     rock = [stone(1030, 372, 150, 52, 7), stone(900, 384, 70, 26, 8), stone(1200, 386, 60, 22, 9)]
     layers = ([surface(0, 28, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
@@ -1044,7 +1079,7 @@ def essay_screen():
 def thanks_screen():
     s = Screen()
     sea = ramp(11, 3, 0)
-    weed = (kelp(36, 400, 330, 10, 0.0, 61, width=12) + kelp(686, 400, 360, 10, 2.0, 60, width=12))
+    weed = (kelp(36, 400, 330, 10, 0.0, 61, width=12, flow=1) + kelp(686, 400, 360, 10, 2.0, 60, width=12, flow=-1))
     draw(s, weed, keep=lambda r, c: 9 <= c <= 73 and 3 <= r <= 20)
     for column, bottom, top, seed in ((6, 14, 2, 10), (76, 12, 1, 11)):
         bubbles(s, column, bottom, top, seed=seed)
