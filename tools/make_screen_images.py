@@ -812,7 +812,24 @@ def grey_only(layers):
 
 
 GREY_KELP = ((FULL, 7, 0), (DARK, 7, 0), (LIGHT, 7, 0))
-GREY_FISH = ["".join("X" if ch in "Bbd" else ch for ch in line) for line in FISH]  # g, o: black
+GREY_ROCK = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
+             (LIGHT, 7, 0), (LIGHT, 7, 0)]
+FISH_SHADES = [(FULL, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
+
+
+def fish(cx, cy, length, height, seed=0, steps=FISH_SHADES):
+    """A fish swimming left, lit from above: its back in the brightest
+    shade, its belly in the faintest, the tail and fins between."""
+    body = ellipse(cx, cy, length / 2, height / 2)
+    back = cx + length / 2
+    tail = poly([(back - 8, cy), (back + height * 0.7, cy - height * 0.6),
+                 (back + height * 0.45, cy), (back + height * 0.7, cy + height * 0.6)])
+    fin = poly([(cx - length * 0.1, cy - height * 0.4), (cx + length * 0.15, cy - height * 0.85),
+                (cx + length * 0.25, cy - height * 0.35)])
+
+    def paint(x, y, column, row):
+        return pick(steps, (y - cy + height / 2) / height * 0.9 + 0.1 * noise(x / 9, y / 9, seed))
+    return [Layer(fin, steps[1]), Layer(tail, steps[2]), Layer(body, paint)]
 
 
 def logo_scene():
@@ -827,16 +844,18 @@ def logo_scene():
     grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
             (LIGHT, 7, 0)]
     forest = []
-    for k, (x, base, h, sway, phase) in enumerate((
-            (34, 400, 250, 16, 3.0), (660, 400, 330, 18, 0.3), (770, 404, 380, 22, 2.0),
-            (905, 330, 250, 14, 1.1), (1150, 334, 220, 16, 4.2), (1290, 404, 360, 20, 0.9),
-            (1370, 404, 260, 14, 2.6))):
-        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(DARK, 7, 0),
-                       blades=5 if h > 300 else 4)
-    rock = [stone(1030, 372, 150, 52, 7), stone(900, 384, 70, 26, 8), stone(1200, 386, 60, 22, 9)]
+    for k, (x, base, h, sway, phase, flow) in enumerate((
+            (34, 400, 250, 16, 3.0, 1), (650, 400, 330, 18, 0.3, -1), (790, 404, 370, 20, 2.0, 1),
+            (1270, 404, 350, 18, 0.9, -1), (1380, 404, 250, 14, 2.6, -1))):
+        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(MEDIUM, 7, 0),
+                       blades=3, flow=flow, reach=0.75)
+    rock = [stone(1060, 392, 120, 96, 7, GREY_ROCK), stone(950, 394, 56, 44, 8, GREY_ROCK),
+            stone(1170, 396, 50, 30, 9, GREY_ROCK)]
+    school = ((1000, 150, 124, 44), (1140, 100, 100, 36), (1110, 224, 92, 34), (860, 110, 84, 30))
+    shoal = [layer for k, f in enumerate(school) for layer in fish(*f, seed=k)]
     layers = ([surface(0, 28, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
-              [seabed(376, 400, 5, 14, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
-              grey_only(rock + [stone(40, 396, 60, 18, 6)]) +
+              [seabed(380, 400, 5, 10, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
+              rock + [stone(40, 396, 60, 18, 6, GREY_ROCK)] + shoal +
               logo_layers(letters, grey, shadow=(LIGHT, 7, 0), offset=(9, 10)))
     logo, tail = Screen(), Screen()
     draw(logo, layers)
@@ -845,11 +864,11 @@ def logo_scene():
     logo.put(17, 38 - len(tag) // 2, tag, 7)
     for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6)):
         bubbles(logo, column, bottom, top, colours=(7,), seed=seed)
-    for column, bottom, top, seed in ((46, 18, 5, 13), (14, 20, 9, 14)):
+    for column, bottom, top, seed in ((30, 17, 12, 13), (14, 20, 9, 14)):
         bubbles(tail, column, bottom, top, colours=(7,), seed=seed)
-    for row, column, pixels in ((9, 30, GREY_FISH), (11, 50, GREY_FISH), (13, 38, GREY_FISH),
-                                (7, 58, GREY_FISH)):
-        sprite(tail, row, column, pixels, {"X": 7, "o": 0, "g": 0})
+    for cx, cy, length, height in school:  # the eyes
+        tail.put(int((cy - height * 0.15) // DOT_H) + 1,
+                 int((cx - length * 0.34 - WIDTH * DOT_W) // DOT_W) + 1, "o", 7)
     logo.put(24, 26, "ut", 7)
     logo.put(24, 28, "/kLp", 7)
     return logo, tail
