@@ -846,15 +846,15 @@ def logo_scene():
     forest = []
     for k, (x, base, h, sway, phase, flow) in enumerate((
             (34, 400, 250, 16, 3.0, 1), (650, 400, 330, 18, 0.3, -1), (790, 404, 370, 20, 2.0, 1),
-            (1270, 404, 350, 18, 0.9, -1), (1380, 404, 250, 14, 2.6, -1))):
+            (1190, 360, 250, 14, 4.2, 1), (1270, 404, 350, 18, 0.9, -1), (1380, 404, 250, 14, 2.6, -1))):
         forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(MEDIUM, 7, 0),
                        blades=3, flow=flow, reach=0.75)
     rock = [stone(1060, 392, 120, 96, 7, GREY_ROCK), stone(950, 394, 56, 44, 8, GREY_ROCK),
             stone(1170, 396, 50, 30, 9, GREY_ROCK)]
     school = ((1000, 150, 124, 44), (1140, 100, 100, 36), (1110, 224, 92, 34), (860, 110, 84, 30))
     shoal = [layer for k, f in enumerate(school) for layer in fish(*f, seed=k)]
-    layers = ([surface(0, 28, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
-              [seabed(380, 400, 5, 10, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
+    layers = ([surface(0, 40, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
+              [seabed(372, 400, 5, 10, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
               rock + [stone(40, 396, 60, 18, 6, GREY_ROCK)] + shoal +
               logo_layers(letters, grey, shadow=(LIGHT, 7, 0), offset=(9, 10)))
     logo, tail = Screen(), Screen()
