@@ -225,7 +225,8 @@ def half_cell(glyph, front, back):
         return glyph, attr(front, back)
     if front in BACKGROUNDS:
         return MIRROR[glyph], attr(back, front)
-    return glyph, attr(front, DARKER.get(back, 0))
+    back = DARKER.get(back, 0)
+    return glyph, attr(front, back if back in BACKGROUNDS else 0)
 
 
 def full_cell(step):
@@ -671,7 +672,7 @@ def long_question(s, row, label, answer_rows):
         box(s, r, 1, 77)
 
 
-def category_form(title, short, long_, accent):
+def category_form(title, short, long_, accent, empty_rows=()):
     s = Screen()
     rule(s, 1)
     s.put(2, 1, title, LABEL)
@@ -682,7 +683,35 @@ def category_form(title, short, long_, accent):
     for row, label, answer_rows in long_:
         long_question(s, row, label, answer_rows)
     title_tag(s, accent)
+    form_scene(s, accent, empty_rows)
     return s
+
+
+def form_scene(s, accent, empty_rows=()):
+    """A page's picture in the room its questions leave: the surface hanging
+    under the title, a fish in the widest gap beside the short questions
+    with bubbles rising from it, and sand wherever rows are left at the
+    bottom. Every cell next to a text stays clear so the form reads first."""
+    dark, bright = accent
+    text = [[s.cell(r, c)[0] not in (32, 0, 255) for c in range(1, WIDTH + 1)] for r in range(1, HEIGHT + 1)]
+
+    def free(row, column):
+        return row not in empty_rows and not any(
+            text[row - 1][c - 1] for c in range(max(1, column - 2), min(WIDTH, column + 2) + 1))
+
+    seed = sum(bright * k for k in range(dark + 3))
+    draw(s, [surface(48, 16, seed % 7, steps=ramp(bright, dark, 0)[1:])], rows=(4, 4))
+    # the fish: the leftmost place of 11x2 free cells, as far up as it goes
+    place = next(((r, c) for r in range(5, 20) for c in range(2, 40)
+                  if all(free(r + j, c + i) for j in (0, 1) for i in range(-1, 12))), None)
+    if place:
+        row, column = place
+        sprite(s, row, column, SMALL_FISH, {"B": bright, "b": dark, "d": 1 if dark != 1 else 8, "o": 0})
+        bubbles(s, column + 1, row - 1, 4, colours=(dark, bright), seed=seed,
+                keep=lambda r, c: not free(r, c))
+    if all(free(r, c) for r in (22, 23) for c in range(1, WIDTH + 1)):
+        sand_band(s, 22, seed % 13)
+        shells(s, ((23, 9 + seed % 20), (23, 52 + seed % 9)))
 
 
 def title_tag(s, accent):
