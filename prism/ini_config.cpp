@@ -119,11 +119,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string ProgramPath() {
-  std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error).string();
-}
-
 }  // namespace
 
 bool ReserveIniTables() {
@@ -146,11 +141,20 @@ void ReleaseIniTables() {
   Release(InfoNamesTable);
 }
 
-std::string IniFilePath() {
-  std::string path = ProgramPath();
-  if (size_t exe = path.find(".EXE"); exe != std::string::npos) path.resize(exe);
-  return path + ".INI";
+std::string ProgramPath() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
+
+std::string IniPathFor(const std::string& programPath) {
+  // Only the program's own name is looked at: a ".EXE" in a directory's
+  // name would put the file somewhere else than beside the program.
+  const size_t nameStart = programPath.rfind('/') + 1;  // 0 without a "/"
+  const size_t exe = programPath.find(".EXE", nameStart);
+  return programPath.substr(0, exe) + ".INI";
+}
+
+std::string IniFilePath() { return IniPathFor(ProgramPath()); }
 
 void LoadIniFile(const std::string& path) {
   ConsoleWrite("Reading " + path + "...");

@@ -71,7 +71,12 @@ bool ReserveIniTables();
 // Frees the tables; for the exit handler.
 void ReleaseIniTables();
 
-// The program's own path with ".INI" in place of ".EXE", or appended.
+// The running program's own path (/proc/self/exe).
+std::string ProgramPath();
+// The INI file of the program at `programPath`: its path up to the first
+// ".EXE" of its file name, or all of it, with ".INI" appended.
+std::string IniPathFor(const std::string& programPath);
+// IniPathFor the running program.
 std::string IniFilePath();
 
 // Reads the INI file into the settings; on any error reports it and ends

@@ -351,14 +351,20 @@ TEST(FileList, EnterChangesDirectoryOrRefreshes) {
   EXPECT_EQ(run.HighlightedRow(), 5);
   run.Press(PcKey::End);
   EXPECT_EQ(run.TextAt(26, 5, 5), "Inner");
-  // Enter on a file goes back to the same list at the same place.
+  // Enter on a file opens its form; Esc comes back to the same list at the
+  // same place.
   run.Press(PcKey::Enter);
+  EXPECT_EQ(run.TextAt(2, 24, 18), "F2 for selecting D");
+  run.Press(PcKey::Esc);
   EXPECT_EQ(run.HighlightedRow(), 7);
-  // ".." goes up; "." reads the directory again.
+  // ".." goes up, to the directory just left; "." reads the directory again.
   run.Press(PcKey::Up);
   run.Press(PcKey::Enter);
   EXPECT_EQ(run.ListRows().size(), 4u);
+  EXPECT_EQ(run.HighlightedRow(), 7);
+  EXPECT_EQ(run.TextAt(1, 7, 12), Padded("SUB"));
   WriteFile("NEW.ANS", "n");
+  run.Press(PcKey::Home);
   run.Press(PcKey::Enter);
   EXPECT_EQ(run.ListRows(), (std::vector<std::string>{Padded("."), Padded(".."), Padded("SUB"),
                                                       "NEW     .ANS", "TOP     .ANS"}));
