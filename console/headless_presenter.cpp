@@ -182,17 +182,4 @@ int HeadlessRun::Finish() {
   return presenter.exitCode;
 }
 
-std::string HeadlessRun::TextAt(int column, int row, int length) const {
-  std::string s;
-  const uint8_t* page = TheMachine.video.data();
-  for (int i = 0; i < length; ++i) s += char(page[(row - 1) * 160 + (column - 1 + i) * 2]);
-  return s;
-}
-
-uint8_t HeadlessRun::AttrAt(int column, int row) const {
-  return TheMachine.video[(row - 1) * 160 + (column - 1) * 2 + 1];
-}
-
-std::string HeadlessRun::Row(int row) const { return TextAt(1, row, 80); }
-
 }  // namespace console

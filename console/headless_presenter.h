@@ -108,10 +108,6 @@ class HeadlessRun {
   bool Ended() const { return ended_; }
   int ExitCode() const { return presenter.exitCode; }
 
-  // Page 0 as it stands, 1-based column and row.
-  std::string TextAt(int column, int row, int length) const;
-  uint8_t AttrAt(int column, int row) const;
-  std::string Row(int row) const;  // all 80 characters
   // What the display shows now, at cell precision.
   TextFrame Shown() const { return TextFrameOf(TheMachine); }
 

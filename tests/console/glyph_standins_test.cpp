@@ -9,7 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/default_font.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 
 namespace console {
 void PrintTo(const StandIn& s, std::ostream* os) {

@@ -7,18 +7,16 @@
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
 #include "console/scan_out.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/cases.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::ForEachCase;
 using testing_support::RunHeadless;
+using testing_support::TextAt;
 
 namespace {
-
-std::string PageText(int column, int row, int length) {
-  std::string s;
-  for (int i = 0; i < length; ++i) s += char(VideoPages()[(row - 1) * 160 + (column - 1 + i) * 2]);
-  return s;
-}
 
 TEST(TextDisplay, TeletypeWrapsAfterColumn80AndScrollsAfterRow25) {
   HeadlessPresenter p;
@@ -29,8 +27,8 @@ TEST(TextDisplay, TeletypeWrapsAfterColumn80AndScrollsAfterRow25) {
         ConsoleWrite("abc");
         EXPECT_EQ(ReadCursorRow(), 25);
         EXPECT_EQ(ReadCursorColumn(), 2);
-        EXPECT_EQ(PageText(79, 24, 2), "ab");  // scrolled up one row
-        EXPECT_EQ(PageText(1, 25, 2), "c ");
+        EXPECT_EQ(TextAt(79, 24, 2), "ab");  // scrolled up one row
+        EXPECT_EQ(TextAt(1, 25, 2), "c ");
         EXPECT_EQ(VideoPages()[24 * 160 + 1], 0x1E);
         EXPECT_EQ(VideoPages()[24 * 160 + 3], 0x1E);  // new row in CurrentAttr
         MoveCursor(1, 1);
@@ -38,7 +36,7 @@ TEST(TextDisplay, TeletypeWrapsAfterColumn80AndScrollsAfterRow25) {
         EXPECT_EQ(ReadCursorRow(), 2);
         EXPECT_EQ(ReadCursorColumn(), 1);
         ConsoleWrite("ab\bZ");
-        EXPECT_EQ(PageText(1, 2, 2), "aZ");
+        EXPECT_EQ(TextAt(1, 2, 2), "aZ");
       },
       p);
 }
@@ -245,18 +243,15 @@ TEST(ScanOut, RegistersChooseWhatEachRowShows) {
       {"panning 4 of 9 pixels rounds down",
        [] { InPort(0x3DA); OutPort(0x3C0, 0x33); OutPort(0x3C0, 3); }, 0, 0},
   };
-  for (const auto& c : cases) {
-    HeadlessPresenter p;
-    RunHeadless(
-        [&] {
-          for (int i = 0; i < VideoMemorySize; i += 2) VideoPages()[i] = uint8_t(i / 2);
-          c.program();
-          TextFrame f = TextFrameOf(TheMachine);
-          uint32_t cell = c.offset / 2;
-          EXPECT_EQ(f.cells[c.row][0].character, uint8_t(cell)) << c.name;
-        },
-        p);
-  }
+  ForEachCase(cases, [](const auto& c) {
+    RunHeadless([&] {
+      for (int i = 0; i < VideoMemorySize; i += 2) VideoPages()[i] = uint8_t(i / 2);
+      c.program();
+      TextFrame f = TextFrameOf(TheMachine);
+      uint32_t cell = c.offset / 2;
+      EXPECT_EQ(f.cells[c.row][0].character, uint8_t(cell));
+    });
+  });
 }
 
 TEST(ScanOut, NineDotPanningShiftsByRegisterPlusOneAndSplitIgnoresStart) {
@@ -319,7 +314,7 @@ TEST(HeadlessRun, TypeRunUntilWaitingAndInspect) {
   });
   run.TypeText("hi");
   EXPECT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(1, 1, 2), "hi");
+  EXPECT_EQ(TextAt(1, 1, 2), "hi");
   run.Type(Key(PcKey::Esc));
   EXPECT_FALSE(run.RunUntilWaiting());
   EXPECT_EQ(run.Finish(), 7);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 
 using namespace console;
 using testing_support::RunHeadless;

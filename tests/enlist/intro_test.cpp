@@ -10,7 +10,7 @@
 #include "console/headless_presenter.h"
 #include "enlist/enlist_main.h"
 #include "enlist/screen_images.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 
 using namespace console;
 using testing_support::RunHeadless;

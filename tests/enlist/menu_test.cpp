@@ -14,29 +14,18 @@
 #include "enlist/enlist_main.h"
 #include "enlist/menu.h"
 #include "enlist/screen_images.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::CharAt;
+using testing_support::PageNow;
 using testing_support::RunHeadless;
+using testing_support::TextAt;
+using Page = testing_support::PageCopy;
 
 namespace {
-
-using Page = std::array<uint8_t, PageBytes>;
-
-Page PageZero() {
-  Page page;
-  std::memcpy(page.data(), TheMachine.video.data(), PageBytes);
-  return page;
-}
-
-char Ch(int column, int row) { return char(TheMachine.video[(row - 1) * 160 + (column - 1) * 2]); }
-uint8_t At(int column, int row) { return TheMachine.video[(row - 1) * 160 + (column - 1) * 2 + 1]; }
-
-std::string Text(int column, int row, int length) {
-  std::string s;
-  for (int i = 0; i < length; ++i) s += Ch(column + i, row);
-  return s;
-}
 
 // Keys a millisecond apart, so that each waits until the program reads it.
 std::deque<ScriptedInput> Spaced(const std::vector<ScriptedInput>& keys) {
@@ -77,16 +66,16 @@ TEST(PutPipeText, ColourCodesSetTheAttributeAndEverythingElseIsWritten) {
         [&] {
           CurrentAttr = 5;
           PutPipeText(78, 4, c.text);
-          std::string shown = Text(78, 4, 3);
+          std::string shown = TextAt(78, 4, 3);
           size_t fits = std::min<size_t>(c.shown.size(), 3);
           EXPECT_EQ(shown.substr(0, fits), c.shown.substr(0, fits)) << c.text;
-          for (size_t k = 0; k < fits; ++k) EXPECT_EQ(At(78 + int(k), 4), c.attributes[k]) << c.text;
-          EXPECT_EQ(Ch(1, 5), ' ') << "nothing wraps: " << c.text;
+          for (size_t k = 0; k < fits; ++k) EXPECT_EQ(AttrAt(78 + int(k), 4), c.attributes[k]) << c.text;
+          EXPECT_EQ(CharAt(1, 5), ' ') << "nothing wraps: " << c.text;
           EXPECT_EQ(CurrentAttr, c.attrAfter) << c.text;
           PutPipeText(10, 6, c.text);
-          EXPECT_EQ(Text(10, 6, int(c.shown.size())), c.shown) << c.text;
-          for (size_t k = 0; k < c.shown.size(); ++k) EXPECT_EQ(At(10 + int(k), 6), c.attributes[k]) << c.text;
-          EXPECT_EQ(Ch(10 + int(c.shown.size()), 6), ' ') << c.text;
+          EXPECT_EQ(TextAt(10, 6, int(c.shown.size())), c.shown) << c.text;
+          for (size_t k = 0; k < c.shown.size(); ++k) EXPECT_EQ(AttrAt(10 + int(k), 6), c.attributes[k]) << c.text;
+          EXPECT_EQ(CharAt(10 + int(c.shown.size()), 6), ' ') << c.text;
         },
         p);
   }
@@ -99,23 +88,23 @@ TEST(DrawPopupBox, SingleLineFrameInDarkGreyWithItsInsideBlanked) {
         for (int i = 0; i < PageBytes; i += 2) VideoPages()[i] = '#';
         CurrentAttr = 0x1E;
         DrawPopupBox(5, 11, 1, 68, "");
-        EXPECT_EQ(Text(5, 11, 70), "\xDA" + std::string(68, '\xC4') + "\xBF");
-        EXPECT_EQ(Text(5, 12, 70), "\xB3" + std::string(68, ' ') + "\xB3");
-        EXPECT_EQ(Text(5, 13, 70), "\xC0" + std::string(68, '\xC4') + "\xD9");
+        EXPECT_EQ(TextAt(5, 11, 70), "\xDA" + std::string(68, '\xC4') + "\xBF");
+        EXPECT_EQ(TextAt(5, 12, 70), "\xB3" + std::string(68, ' ') + "\xB3");
+        EXPECT_EQ(TextAt(5, 13, 70), "\xC0" + std::string(68, '\xC4') + "\xD9");
         for (int col = 5; col <= 74; ++col)
-          for (int row = 11; row <= 13; ++row) ASSERT_EQ(At(col, row), 8);
-        EXPECT_EQ(Ch(4, 12), '#');
-        EXPECT_EQ(Ch(75, 12), '#');
-        EXPECT_EQ(Ch(5, 14), '#');
+          for (int row = 11; row <= 13; ++row) ASSERT_EQ(AttrAt(col, row), 8);
+        EXPECT_EQ(CharAt(4, 12), '#');
+        EXPECT_EQ(CharAt(75, 12), '#');
+        EXPECT_EQ(CharAt(5, 14), '#');
         EXPECT_EQ(CurrentAttr, 0x1E);
         EXPECT_EQ(ReadCursorColumn(), 1);
         EXPECT_EQ(ReadCursorRow(), 1);
 
         DrawPopupBox(10, 2, 2, 9, "ab");  // title in light grey, centred
-        EXPECT_EQ(Text(10, 2, 11), "\xDA\xC4\xC4\xC4" "ab\xC4\xC4\xC4\xC4\xBF");
-        EXPECT_EQ(At(14, 2), 7);
-        EXPECT_EQ(At(16, 2), 8);
-        EXPECT_EQ(Text(10, 5, 11), "\xC0" + std::string(9, '\xC4') + "\xD9");
+        EXPECT_EQ(TextAt(10, 2, 11), "\xDA\xC4\xC4\xC4" "ab\xC4\xC4\xC4\xC4\xBF");
+        EXPECT_EQ(AttrAt(14, 2), 7);
+        EXPECT_EQ(AttrAt(16, 2), 8);
+        EXPECT_EQ(TextAt(10, 5, 11), "\xC0" + std::string(9, '\xC4') + "\xD9");
       },
       p);
 }
@@ -144,13 +133,13 @@ TEST(RunChooser, MovesWrapsAndReturnsTheItemWithTheKeysOffset) {
           int result = RunChooser(3, 30, 5, 2, items);
           EXPECT_EQ(result, c.result);
           EXPECT_EQ(CurrentAttr, 0x4E);
-          EXPECT_EQ(Text(30, 5, 5), " one ");
-          EXPECT_EQ(Text(30, 7, 7), " three ");
+          EXPECT_EQ(TextAt(30, 5, 5), " one ");
+          EXPECT_EQ(TextAt(30, 7, 7), " three ");
           int current = result % 10;  // the highlight stays on the item
           for (int i = 1; i <= 3; ++i)
             for (int k = 0; k < int(items[i - 1].size()); ++k)
-              ASSERT_EQ(At(30 + k, 4 + i), i == current ? 0x3A : 0x0A) << result << " item " << i;
-          EXPECT_EQ(At(30 + 5, 5), 7);  // only the item's own length
+              ASSERT_EQ(AttrAt(30 + k, 4 + i), i == current ? 0x3A : 0x0A) << result << " item " << i;
+          EXPECT_EQ(AttrAt(30 + 5, 5), 7);  // only the item's own length
         },
         p);
   }
@@ -205,13 +194,13 @@ TEST(SubMenu, ResultAndCategoriesFollowTheTicks) {
           ResetEnlistGlobals();
           std::memcpy(VideoPages(), ImageCells(ScreenImages[MenuScreen]), PageBytes);
           HighlightEntry(c.entry);
-          Page before = PageZero();
+          Page before = PageNow();
           EXPECT_EQ(RunSubMenu(c.entry), c.go) << c.name;
           std::vector<int> ticked;
           for (int k = 1; k <= 9; ++k)
             if (CategorySet[k]) ticked.push_back(k);
           EXPECT_EQ(ticked, c.ticked) << c.name;
-          EXPECT_TRUE(PageZero() == before) << c.name << ": the pop-up is closed";
+          EXPECT_TRUE(PageNow() == before) << c.name << ": the pop-up is closed";
           EXPECT_FALSE(KeyWaiting()) << c.name;
         },
         p);
@@ -240,9 +229,9 @@ constexpr Entry Entries[] = {{10, 10}, {21, 14}, {36, 22}, {59, 12}};
 int Highlighted() {
   int found = 0;
   for (int e = 0; e < 4; ++e) {
-    uint8_t first = At(Entries[e].column, 20);
+    uint8_t first = AttrAt(Entries[e].column, 20);
     for (int k = 0; k < Entries[e].width; ++k)
-      if (At(Entries[e].column + k, 20) != first) return 0;
+      if (AttrAt(Entries[e].column + k, 20) != first) return 0;
     if (first == 0x3A) {
       if (found) return 0;
       found = e + 1;
@@ -278,7 +267,7 @@ TEST(Menu, ArrowsHomeAndEndMoveTheHighlightAndOtherKeysAreIgnored) {
     MenuRun m;
     m.Press(c.keys);
     EXPECT_EQ(Highlighted(), c.entry);
-    EXPECT_EQ(Text(12, 20, 6), "Artist");
+    EXPECT_EQ(TextAt(12, 20, 6), "Artist");
     for (int i = 0; i < PageBytes; ++i) {
       if (i / 160 != 19 || i % 2 == 0) {
         ASSERT_EQ(TheMachine.video[i], menu[i]) << i;
@@ -308,29 +297,29 @@ TEST(Menu, EachSubMenuDrawsItsFrameHelpItemsAndBoxes) {
   for (const SubMenuLook& s : SubMenuLooks) {
     MenuRun m;
     m.Press(s.moves);
-    Page menu = PageZero();
+    Page menu = PageNow();
     m.Press({s.choose});
     int bottom = 9 + s.innerRows + 1;
-    EXPECT_EQ(Ch(22, 9), '\xDA') << s.name;
-    EXPECT_EQ(Ch(61, 9), '\xBF') << s.name;
-    EXPECT_EQ(Ch(22, bottom), '\xC0') << s.name;
-    EXPECT_EQ(Ch(61, bottom), '\xD9') << s.name;
-    EXPECT_EQ(Text(23, 10, 38), " [\x18\x19], [Space] selects, [CR] applies. ") << s.name;
+    EXPECT_EQ(CharAt(22, 9), 0xDA) << s.name;
+    EXPECT_EQ(CharAt(61, 9), 0xBF) << s.name;
+    EXPECT_EQ(CharAt(22, bottom), 0xC0) << s.name;
+    EXPECT_EQ(CharAt(61, bottom), 0xD9) << s.name;
+    EXPECT_EQ(TextAt(23, 10, 38), " [\x18\x19], [Space] selects, [CR] applies. ") << s.name;
     std::string keyNames(38, 8);
     for (int k : {3, 4, 9, 10, 11, 12, 13, 26, 27}) keyNames[k - 1] = 7;
-    for (int k = 0; k < 38; ++k) EXPECT_EQ(At(23 + k, 10), keyNames[k]) << s.name << " help " << k;
-    EXPECT_EQ(Text(23, 11, 38), std::string(38, '-')) << s.name;
-    EXPECT_EQ(At(60, 11), 8) << s.name;
+    for (int k = 0; k < 38; ++k) EXPECT_EQ(AttrAt(23 + k, 10), keyNames[k]) << s.name << " help " << k;
+    EXPECT_EQ(TextAt(23, 11, 38), std::string(38, '-')) << s.name;
+    EXPECT_EQ(AttrAt(60, 11), 8) << s.name;
     for (size_t i = 0; i < s.items.size(); ++i) {
       int row = 12 + int(i);
-      EXPECT_EQ(Text(24, row, int(s.items[i].size())), s.items[i]) << s.name;
-      EXPECT_EQ(At(24, row), i == 0 ? 0x3A : 0x0A) << s.name;
+      EXPECT_EQ(TextAt(24, row, int(s.items[i].size())), s.items[i]) << s.name;
+      EXPECT_EQ(AttrAt(24, row), i == 0 ? 0x3A : 0x0A) << s.name;
       int dots = 57 - s.templateColumn;
-      EXPECT_EQ(Text(s.templateColumn, row, dots + 3), std::string(dots, '.') + "[ ]") << s.name;
-      EXPECT_EQ(At(s.templateColumn, row), 8) << s.name;
-      EXPECT_EQ(At(57, row), 8) << s.name;
-      EXPECT_EQ(At(58, row), 7) << s.name;
-      EXPECT_EQ(At(59, row), 8) << s.name;
+      EXPECT_EQ(TextAt(s.templateColumn, row, dots + 3), std::string(dots, '.') + "[ ]") << s.name;
+      EXPECT_EQ(AttrAt(s.templateColumn, row), 8) << s.name;
+      EXPECT_EQ(AttrAt(57, row), 8) << s.name;
+      EXPECT_EQ(AttrAt(58, row), 7) << s.name;
+      EXPECT_EQ(AttrAt(59, row), 8) << s.name;
     }
     // Outside the frame the menu is untouched.
     for (int row = 1; row <= 25; ++row)
@@ -346,25 +335,25 @@ TEST(Menu, EachSubMenuDrawsItsFrameHelpItemsAndBoxes) {
 TEST(Menu, SpaceTicksAndUnticksAndTheChooserWraps) {
   MenuRun m;
   m.Press({Key(PcKey::Enter), Char(' ')});
-  EXPECT_EQ(Ch(58, 12), 'X');
-  EXPECT_EQ(At(58, 12), 7);
-  EXPECT_EQ(At(24, 12), 0x3A);
+  EXPECT_EQ(CharAt(58, 12), 'X');
+  EXPECT_EQ(AttrAt(58, 12), 7);
+  EXPECT_EQ(AttrAt(24, 12), 0x3A);
   m.Press({Key(PcKey::Down), Char(' ')});
-  EXPECT_EQ(Ch(58, 13), 'X');
-  EXPECT_EQ(At(24, 13), 0x3A);
-  EXPECT_EQ(At(24, 12), 0x0A);
+  EXPECT_EQ(CharAt(58, 13), 'X');
+  EXPECT_EQ(AttrAt(24, 13), 0x3A);
+  EXPECT_EQ(AttrAt(24, 12), 0x0A);
   m.Press({Char(' ')});
-  EXPECT_EQ(Ch(58, 13), ' ');
-  EXPECT_EQ(Ch(58, 12), 'X');
+  EXPECT_EQ(CharAt(58, 13), ' ');
+  EXPECT_EQ(CharAt(58, 12), 'X');
   m.Press({Key(PcKey::Up), Key(PcKey::Up)});  // 1 wraps to 4
-  EXPECT_EQ(At(24, 15), 0x3A);
+  EXPECT_EQ(AttrAt(24, 15), 0x3A);
   m.Press({Key(PcKey::Down)});  // 4 wraps to 1
-  EXPECT_EQ(At(24, 12), 0x3A);
+  EXPECT_EQ(AttrAt(24, 12), 0x3A);
   m.Press({Key(PcKey::End)});
-  EXPECT_EQ(At(24, 15), 0x3A);
-  Page before = PageZero();
+  EXPECT_EQ(AttrAt(24, 15), 0x3A);
+  Page before = PageNow();
   m.Press({Key(PcKey::Left), Key(PcKey::Right), Char('q'), Key(PcKey::F2), Key(PcKey::PgUp)});
-  EXPECT_TRUE(PageZero() == before) << "ignored keys change nothing";
+  EXPECT_TRUE(PageNow() == before) << "ignored keys change nothing";
 }
 
 TEST(Menu, EscAndEnterWithNothingTickedCloseThePopupAndForgetTicks) {
@@ -380,18 +369,18 @@ TEST(Menu, EscAndEnterWithNothingTickedCloseThePopupAndForgetTicks) {
   };
   for (const Case& c : cases) {
     MenuRun m;
-    Page menu = PageZero();
+    Page menu = PageNow();
     m.Press({Key(PcKey::Enter)});
     m.Press(c.keys);
-    if (Text(7, 12, 8) == "The Kelp") {
+    if (TextAt(7, 12, 8) == "The Kelp") {
       m.Press({Char('x')});
       m.Press({Key(PcKey::Enter)});
     }
-    EXPECT_TRUE(PageZero() == menu) << c.name;
+    EXPECT_TRUE(PageNow() == menu) << c.name;
     EXPECT_EQ(Highlighted(), 1) << c.name;
     m.Press({Key(PcKey::Enter)});
-    for (int row = 12; row <= 15; ++row) EXPECT_EQ(Ch(58, row), ' ') << c.name << " row " << row;
-    EXPECT_EQ(At(24, 12), 0x3A) << c.name << ": the chooser starts on item 1";
+    for (int row = 12; row <= 15; ++row) EXPECT_EQ(CharAt(58, row), ' ') << c.name << " row " << row;
+    EXPECT_EQ(AttrAt(24, 12), 0x3A) << c.name << ": the chooser starts on item 1";
     m.Press({Key(PcKey::Esc), Key(PcKey::Right)});
     EXPECT_EQ(Highlighted(), 2) << c.name << ": the menu reads keys again";
   }
@@ -399,34 +388,34 @@ TEST(Menu, EscAndEnterWithNothingTickedCloseThePopupAndForgetTicks) {
 
 TEST(Menu, MusicianAndEveryChosenEntryComeBackToTheMenuOnTheSameEntry) {
   MenuRun m;
-  Page menu = PageZero();
+  Page menu = PageNow();
   m.Press({Key(PcKey::End), Key(PcKey::Enter)});
   EXPECT_EQ(Highlighted(), 4);
   m.Press({Key(PcKey::Left), Char(' '), Key(PcKey::Down), Char(' '), Key(PcKey::Enter)});
   EXPECT_EQ(Highlighted(), 3);
   m.Press({Key(PcKey::Home)});
-  EXPECT_TRUE(PageZero() == menu);
+  EXPECT_TRUE(PageNow() == menu);
 }
 
 TEST(Menu, AsciiArtistShowsTheInviteOnlyNoticeAndLeavesTheSubMenuAsItWas) {
   MenuRun m;
-  Page menu = PageZero();
+  Page menu = PageNow();
   m.Press({Key(PcKey::Enter), Char(' '), Key(PcKey::End)});  // Ansi ticked, on ASCII
-  Page subMenu = PageZero();
+  Page subMenu = PageNow();
   m.Press({Char(' ')});
-  EXPECT_EQ(Text(7, 12, 66), "The Kelp Productions (tm) ASCII Division is currently INVITE ONLY.");
-  EXPECT_EQ(At(7, 12), 7);
-  EXPECT_EQ(Ch(5, 11), '\xDA');
-  EXPECT_EQ(Ch(74, 11), '\xBF');
-  EXPECT_EQ(Ch(5, 13), '\xC0');
-  EXPECT_EQ(Ch(74, 13), '\xD9');
-  EXPECT_EQ(At(5, 12), 8);
+  EXPECT_EQ(TextAt(7, 12, 66), "The Kelp Productions (tm) ASCII Division is currently INVITE ONLY.");
+  EXPECT_EQ(AttrAt(7, 12), 7);
+  EXPECT_EQ(CharAt(5, 11), 0xDA);
+  EXPECT_EQ(CharAt(74, 11), 0xBF);
+  EXPECT_EQ(CharAt(5, 13), 0xC0);
+  EXPECT_EQ(CharAt(74, 13), 0xD9);
+  EXPECT_EQ(AttrAt(5, 12), 8);
   m.Press({Key(PcKey::Up)});  // any key, both of its bytes swallowed
-  EXPECT_TRUE(PageZero() == subMenu);
-  EXPECT_EQ(Ch(58, 15), ' ');
-  EXPECT_EQ(Ch(58, 12), 'X');
+  EXPECT_TRUE(PageNow() == subMenu);
+  EXPECT_EQ(CharAt(58, 15), ' ');
+  EXPECT_EQ(CharAt(58, 12), 'X');
   m.Press({Key(PcKey::Esc)});  // the chooser still reads keys
-  EXPECT_TRUE(PageZero() == menu);
+  EXPECT_TRUE(PageNow() == menu);
 }
 
 // ---- The ending ----------------------------------------------------------
@@ -456,7 +445,7 @@ TEST(Ending, CreditsWaitForEnterEscOrSpaceThenTheUsersScreenComesBack) {
     m.run.Type(endKey);
     EXPECT_FALSE(m.run.RunUntilWaiting());
     EXPECT_EQ(m.run.Finish(), 0);
-    EXPECT_TRUE(PageZero() == user);
+    EXPECT_TRUE(PageNow() == user);
     TextFrame shown = m.run.Shown();
     for (int row = 0; row < 25; ++row)
       for (int col = 0; col < 80; ++col)

@@ -10,7 +10,7 @@
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
 #include "enlist/page_slides.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 
 using namespace console;
 using testing_support::RunHeadless;

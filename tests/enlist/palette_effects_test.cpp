@@ -7,7 +7,7 @@
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
 #include "enlist/palette_effects.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 
 using namespace console;
 using testing_support::RunHeadless;

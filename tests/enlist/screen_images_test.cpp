@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen.h"
+
+using testing_support::AttrAt;
+using testing_support::CharAt;
+using testing_support::TextAt;
+
 namespace {
 
 constexpr uint8_t Grey = 0x07, DarkGrey = 0x08, Green = 0x0A;
@@ -23,27 +29,16 @@ struct Run {
 };
 using Runs = std::vector<Run>;
 
-uint8_t CharAt(ScreenImageIndex image, int column, int row) {
-  return ImageCells(ScreenImages[image])[(row - 1) * 160 + (column - 1) * 2];
-}
-
-uint8_t AttrAt(ScreenImageIndex image, int column, int row) {
-  return ImageCells(ScreenImages[image])[(row - 1) * 160 + (column - 1) * 2 + 1];
-}
-
-std::string TextAt(ScreenImageIndex image, int column, int row, int length) {
-  std::string text;
-  for (int k = 0; k < length; ++k) text += char(CharAt(image, column + k, row));
-  return text;
-}
+// The cells of a screen image, to read with the screen helpers.
+const uint8_t* Cells(ScreenImageIndex image) { return ImageCells(ScreenImages[image]); }
 
 void ExpectRuns(ScreenImageIndex image, const Runs& runs) {
   for (const Run& run : runs) {
     SCOPED_TRACE("row " + std::to_string(run.row) + ", column " + std::to_string(run.column));
     ASSERT_LE(run.column - 1 + int(run.text.size()), 80);
-    EXPECT_EQ(TextAt(image, run.column, run.row, int(run.text.size())), run.text);
+    EXPECT_EQ(TextAt(run.column, run.row, int(run.text.size()), Cells(image)), run.text);
     for (int k = 0; k < int(run.text.size()); ++k)
-      EXPECT_EQ(AttrAt(image, run.column + k, run.row), run.attr) << "at column " << run.column + k;
+      EXPECT_EQ(AttrAt(run.column + k, run.row, Cells(image)), run.attr) << "at column " << run.column + k;
   }
 }
 
@@ -105,8 +100,8 @@ TEST(ScreenImages, LogoIsBlockArtInLightGreyOnly) {
   int blocks = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      ASSERT_EQ(AttrAt(LogoScreen, column, row), Grey) << column << "," << row;
-      uint8_t c = CharAt(LogoScreen, column, row);
+      ASSERT_EQ(AttrAt(column, row, Cells(LogoScreen)), Grey) << column << "," << row;
+      uint8_t c = CharAt(column, row, Cells(LogoScreen));
       if ((c >= 176 && c <= 178) || (c >= 219 && c <= 223)) ++blocks;
     }
   }
@@ -129,35 +124,35 @@ TEST(ScreenImages, MenuHelpLineDividerAndEntries) {
     for (int column = 1; column <= 80; ++column) {
       bool text = row == 20 ? column >= 10 && column <= 70 : column >= 20 && column <= 60;
       if (!text) {
-        EXPECT_TRUE(Blank(CharAt(MenuScreen, column, row))) << column << "," << row;
+        EXPECT_TRUE(Blank(CharAt(column, row, Cells(MenuScreen)))) << column << "," << row;
       }
     }
   }
-  for (int column : {20, 35, 58}) EXPECT_EQ(CharAt(MenuScreen, column, 20), ' ');
+  for (int column : {20, 35, 58}) EXPECT_EQ(CharAt(column, 20, Cells(MenuScreen)), ' ');
 }
 
 TEST(ScreenImages, MenuCarriesArtAndAVersionTag) {
   auto drawn = [](int row) {
     for (int column = 1; column <= 80; ++column)
-      if (!Blank(CharAt(MenuScreen, column, row))) return true;
+      if (!Blank(CharAt(column, row, Cells(MenuScreen)))) return true;
     return false;
   };
   int drawnRows = 0;
   for (int row = 1; row <= 17; ++row) drawnRows += drawn(row);
   EXPECT_GE(drawnRows, 12);
   EXPECT_TRUE(drawn(21) || drawn(22));
-  EXPECT_TRUE(std::regex_search(TextAt(MenuScreen, 1, 16, 80), std::regex("v[0-9]+\\.[0-9]+")));
+  EXPECT_TRUE(std::regex_search(TextAt(1, 16, 80, Cells(MenuScreen)), std::regex("v[0-9]+\\.[0-9]+")));
 }
 
 TEST(ScreenImages, BackdropIsTheMenuWithoutItsRowsEighteenToTwenty) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       if (row >= 18 && row <= 20) {
-        EXPECT_TRUE(Blank(CharAt(MenuBackdrop, column, row))) << column << "," << row;
+        EXPECT_TRUE(Blank(CharAt(column, row, Cells(MenuBackdrop)))) << column << "," << row;
       } else {
-        ASSERT_EQ(CharAt(MenuBackdrop, column, row), CharAt(MenuScreen, column, row))
+        ASSERT_EQ(CharAt(column, row, Cells(MenuBackdrop)), CharAt(column, row, Cells(MenuScreen)))
             << column << "," << row;
-        ASSERT_EQ(AttrAt(MenuBackdrop, column, row), AttrAt(MenuScreen, column, row))
+        ASSERT_EQ(AttrAt(column, row, Cells(MenuBackdrop)), AttrAt(column, row, Cells(MenuScreen)))
             << column << "," << row;
       }
     }
@@ -167,8 +162,8 @@ TEST(ScreenImages, BackdropIsTheMenuWithoutItsRowsEighteenToTwenty) {
 // ---- General Info -------------------------------------------------------
 
 TEST(ScreenImages, GeneralInfoForm) {
-  EXPECT_EQ(TextAt(GeneralInfoScreen, 71, 2, 7), "general");
-  EXPECT_EQ(TextAt(GeneralInfoScreen, 70, 3, 8), "infoform");
+  EXPECT_EQ(TextAt(71, 2, 7, Cells(GeneralInfoScreen)), "general");
+  EXPECT_EQ(TextAt(70, 3, 8, Cells(GeneralInfoScreen)), "infoform");
   ExpectRuns(GeneralInfoScreen, Join({
       Label(16, 8, "Handle :"), Box(16, 17, 26),
       Label(16, 46, "Age          :"), Box(16, 61, 3),
@@ -288,15 +283,15 @@ TEST(ScreenImages, CategoryFormsShareRulesTitleAndQuestionLayout) {
     SCOPED_TRACE(FileNames[form.image]);
     for (int row : {1, 3, 24}) {
       for (int column = 1; column <= 80; ++column) {
-        uint8_t c = CharAt(form.image, column, row);
+        uint8_t c = CharAt(column, row, Cells(form.image));
         EXPECT_TRUE(c == 196 || c == '-') << "rule row " << row << ", column " << column;
-        EXPECT_EQ(AttrAt(form.image, column, row), Grey) << "rule row " << row;
+        EXPECT_EQ(AttrAt(column, row, Cells(form.image)), Grey) << "rule row " << row;
       }
     }
     Runs runs = Label(2, 1, form.title);
     for (const ShortQuestion& q : form.shortQuestions) {
       int start = 53 - int(q.label.size());
-      EXPECT_TRUE(Blank(CharAt(form.image, start - 1, q.row))) << "before the label of row " << q.row;
+      EXPECT_TRUE(Blank(CharAt(start - 1, q.row, Cells(form.image)))) << "before the label of row " << q.row;
       runs = Join({runs, Label(q.row, start, q.label + " : "), Box(q.row, 56, q.width)});
     }
     for (const LongQuestion& q : form.longQuestions) {
@@ -310,7 +305,7 @@ TEST(ScreenImages, CategoryFormsShareRulesTitleAndQuestionLayout) {
 TEST(ScreenImages, VgaFormHasASecondProgramBoxWithoutLabel) {
   ExpectRuns(VgaScreen, Box(10, 56, 22));
   for (int column = 1; column <= 55; ++column)
-    EXPECT_TRUE(Blank(CharAt(VgaScreen, column, 10))) << column;
+    EXPECT_TRUE(Blank(CharAt(column, 10, Cells(VgaScreen)))) << column;
 }
 
 TEST(ScreenImages, EssayTextAndFifteenFullWidthBoxes) {
@@ -336,12 +331,12 @@ TEST(ScreenImages, ThanksTextsInsideTheirBlockFrame) {
       {15, 17, "team leader.  (Archived in the .ZIP format.)", Grey},
   });
   for (int column = 13; column <= 70; ++column)
-    EXPECT_TRUE(Blank(CharAt(ThanksScreen, column, 16))) << "row 16, column " << column;
+    EXPECT_TRUE(Blank(CharAt(column, 16, Cells(ThanksScreen)))) << "row 16, column " << column;
 
   auto isBlock = [](uint8_t c) { return (c >= 176 && c <= 178) || (c >= 219 && c <= 223); };
   auto expectFrame = [&](int column, int row) {
-    EXPECT_TRUE(isBlock(CharAt(ThanksScreen, column, row))) << column << "," << row;
-    EXPECT_EQ(AttrAt(ThanksScreen, column, row), DarkGrey) << column << "," << row;
+    EXPECT_TRUE(isBlock(CharAt(column, row, Cells(ThanksScreen)))) << column << "," << row;
+    EXPECT_EQ(AttrAt(column, row, Cells(ThanksScreen)), DarkGrey) << column << "," << row;
   };
   for (int column = 9; column <= 72; ++column) expectFrame(column, 4), expectFrame(column, 19);
   for (int row = 4; row <= 19; ++row) expectFrame(9, row), expectFrame(72, row);
@@ -349,7 +344,7 @@ TEST(ScreenImages, ThanksTextsInsideTheirBlockFrame) {
 
 TEST(ScreenImages, CreditsArtAboveThreeCentredLines) {
   auto rowText = [](int row) {
-    std::string text = TextAt(CreditsScreen, 1, row, 80);
+    std::string text = TextAt(1, row, 80, Cells(CreditsScreen));
     for (char& c : text)
       if (Blank(uint8_t(c))) c = ' ';
     return text;

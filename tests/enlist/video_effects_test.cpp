@@ -8,23 +8,15 @@
 #include "console/headless_presenter.h"
 #include "console/scan_out.h"
 #include "enlist/video_effects.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::AttrAt;
 using testing_support::RunHeadless;
+using testing_support::TextAt;
 
 namespace {
-
-// Characters of page `offset` from (column, row) on, without row wrap.
-std::string TextOn(int offset, int column, int row, int length) {
-  std::string s;
-  for (int i = 0; i < length; ++i) s += char(VideoPages()[offset + (row - 1) * 160 + (column - 1 + i) * 2]);
-  return s;
-}
-
-uint8_t AttrOn(int offset, int column, int row) {
-  return VideoPages()[offset + (row - 1) * 160 + (column - 1) * 2 + 1];
-}
 
 TEST(PutText, CutsAtColumn80AndWritesNothingOffScreen) {
   struct Case {
@@ -54,9 +46,9 @@ TEST(PutText, CutsAtColumn80AndWritesNothingOffScreen) {
               std::string where = "(" + std::to_string(col) + "," + std::to_string(row) +
                                   ") writing at " + std::to_string(c.column) + "," +
                                   std::to_string(c.row);
-              ASSERT_EQ(TextOn(0, col, row, 1), changed ? c.text.substr(col - c.column, 1) : " ")
+              ASSERT_EQ(TextAt(col, row, 1), changed ? c.text.substr(col - c.column, 1) : " ")
                   << where;
-              ASSERT_EQ(AttrOn(0, col, row), changed ? 0x1E : 7) << where;
+              ASSERT_EQ(AttrAt(col, row), changed ? 0x1E : 7) << where;
             }
           EXPECT_EQ(VideoPages()[4000], ' ');  // the next page is untouched
           EXPECT_EQ(ReadCursorColumn(), 1);
@@ -72,19 +64,19 @@ TEST(PutText, OnPageAddsTheOffsetAndPaintAttrRunsPastTheRowEnd) {
       [] {
         CurrentAttr = 0x4F;
         PutTextOnPage(78, 25, "page one", 4000);
-        EXPECT_EQ(TextOn(4000, 78, 25, 3), "pag");
-        EXPECT_EQ(AttrOn(4000, 80, 25), 0x4F);
-        EXPECT_EQ(TextOn(0, 78, 25, 3), "   ");
+        EXPECT_EQ(TextAt(78, 25, 3, VideoPages() + 4000), "pag");
+        EXPECT_EQ(AttrAt(80, 25, VideoPages() + 4000), 0x4F);
+        EXPECT_EQ(TextAt(78, 25, 3), "   ");
 
         PutText(79, 2, "ab");
         PaintAttr(79, 2, 4, 0x3A);  // two cells of row 2, two of row 3
-        EXPECT_EQ(AttrOn(0, 79, 2), 0x3A);
-        EXPECT_EQ(AttrOn(0, 80, 2), 0x3A);
-        EXPECT_EQ(AttrOn(0, 1, 3), 0x3A);
-        EXPECT_EQ(AttrOn(0, 2, 3), 0x3A);
-        EXPECT_EQ(AttrOn(0, 3, 3), 7);
-        EXPECT_EQ(AttrOn(0, 78, 2), 7);
-        EXPECT_EQ(TextOn(0, 79, 2, 2), "ab");  // characters stay
+        EXPECT_EQ(AttrAt(79, 2), 0x3A);
+        EXPECT_EQ(AttrAt(80, 2), 0x3A);
+        EXPECT_EQ(AttrAt(1, 3), 0x3A);
+        EXPECT_EQ(AttrAt(2, 3), 0x3A);
+        EXPECT_EQ(AttrAt(3, 3), 7);
+        EXPECT_EQ(AttrAt(78, 2), 7);
+        EXPECT_EQ(TextAt(79, 2, 2), "ab");  // characters stay
         PaintAttr(81, 2, 3, 0x11);
         PaintAttr(1, 26, 3, 0x11);
         for (int i = 0; i < 2 * 4000; i += 2) ASSERT_NE(VideoPages()[i + 1], 0x11) << i;

@@ -8,8 +8,11 @@
 #include "console/headless_presenter.h"
 #include "prism/editor_keys.h"
 #include "prism/editor_screen.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::TextAt;
 
 namespace {
 
@@ -56,7 +59,7 @@ Outcome Edit(const Field& f, std::initializer_list<ScriptedInput> keys) {
       });
   run.Type(keys);
   run.Finish();
-  o.screen = run.TextAt(FieldColumn, FieldRow, f.width);
+  o.screen = TextAt(FieldColumn, FieldRow, f.width);
   o.bells = run.presenter.bells;
   return o;
 }
@@ -163,7 +166,7 @@ TEST(EditLine, InsTogglesTheBiosFlagAndTheCursorShape) {
   EXPECT_EQ(ShapeNow(), 0x0307);
   run.Type({Key(PcKey::Right), Char('X')});
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(FieldColumn, FieldRow, 5), "HXell");
+  EXPECT_EQ(TextAt(FieldColumn, FieldRow, 5), "HXell");
   EXPECT_EQ(ShapeNow(), 0x0307);
   run.Type(Key(PcKey::Ins));
   ASSERT_TRUE(run.RunUntilWaiting());
@@ -185,8 +188,8 @@ TEST(EditLine, CtrlYEmptiesTheFieldAndPutsTheCursorAtItsStart) {
   });
   run.Type({Key(PcKey::End), CtrlY()});
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(FieldColumn, FieldRow, 20), std::string(20, ' '));
-  EXPECT_EQ(run.AttrAt(FieldColumn, FieldRow), FieldAttr);
+  EXPECT_EQ(TextAt(FieldColumn, FieldRow, 20), std::string(20, ' '));
+  EXPECT_EQ(AttrAt(FieldColumn, FieldRow), FieldAttr);
   EXPECT_EQ(TheMachine.cursor.column, FieldColumn);
   run.Type({Char('x'), Key(PcKey::Enter)});
   run.Finish();
@@ -296,9 +299,9 @@ TEST(EditLine, TheFieldIsDrawnBlankThenTheTextAndTheCursorIsNormal) {
     EditLine(text, 8, FieldColumn, FieldRow, FieldAttr, true, Printable, FormEnds);
   });
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(FieldColumn - 1, FieldRow, 10), " Hi       ");
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(run.AttrAt(FieldColumn + c, FieldRow), FieldAttr);
-  EXPECT_EQ(run.AttrAt(FieldColumn + 8, FieldRow), 7);
+  EXPECT_EQ(TextAt(FieldColumn - 1, FieldRow, 10), " Hi       ");
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(AttrAt(FieldColumn + c, FieldRow), FieldAttr);
+  EXPECT_EQ(AttrAt(FieldColumn + 8, FieldRow), 7);
   EXPECT_EQ(TheMachine.cursor.column, FieldColumn);
   EXPECT_EQ(TheMachine.cursor.row, FieldRow);
   EXPECT_EQ(TheMachine.cursor.top, 6);

@@ -8,7 +8,7 @@
 #include "console/glyph_standins.h"
 #include "console/headless_presenter.h"
 #include "console/scan_out.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 
 using namespace console;
 using testing_support::RunHeadless;

@@ -22,9 +22,13 @@
 #include "prism/ini_config.h"
 #include "prism/prism_main.h"
 #include "prism/sauce_record.h"
+#include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::RowText;
+using testing_support::TextAt;
 
 namespace {
 
@@ -126,13 +130,13 @@ TEST(FileList, ListsTheDirectoryInItsColoursWithDirectoriesFirst) {
             (std::vector<std::string>{
                 ".           ", "..          ", "ZDIR        ", "ZLINK       ", "adir        ",
                 "locked      ", "A       .ANS", "GONE        ", "NOEXT       ", "b       .txt"}));
-  for (int row = 6; row <= 10; ++row) EXPECT_EQ(run.AttrAt(12, row), 0x1E) << row;
-  for (int row = 11; row <= 14; ++row) EXPECT_EQ(run.AttrAt(1, row), 0x1F) << row;
+  for (int row = 6; row <= 10; ++row) EXPECT_EQ(AttrAt(12, row), 0x1E) << row;
+  for (int row = 11; row <= 14; ++row) EXPECT_EQ(AttrAt(1, row), 0x1F) << row;
   EXPECT_EQ(run.HighlightedRow(), 5);
-  EXPECT_EQ(run.Row(24),
+  EXPECT_EQ(RowText(24),
             " Use [\x07][\x08] to select file, [Enter] to edit SAUCE, [Del] to remove SAUCE" +
                 std::string(8, ' '));
-  EXPECT_EQ(run.AttrAt(1, 24), 0x2F);
+  EXPECT_EQ(AttrAt(1, 24), 0x2F);
   run.Type(Key(PcKey::Esc));
   EXPECT_EQ(run.Finish(), 0);
   chmod((dir.path + "/locked").c_str(), 0755);
@@ -230,12 +234,12 @@ TEST(FileList, MovingThroughALongList) {
     EXPECT_EQ(SelectedIndex, s.selected);
     EXPECT_EQ(TopIndex, s.top);
     EXPECT_EQ(run.HighlightedRow(), s.selected - s.top + 5);
-    EXPECT_EQ(run.TextAt(1, 5, 12), FileListTable[size_t(s.top)].DisplayName);
+    EXPECT_EQ(TextAt(1, 5, 12), FileListTable[size_t(s.top)].DisplayName);
   }
   // End leaves the selection on the bottom row.
   run.Press(PcKey::End);
   EXPECT_EQ(run.HighlightedRow(), 22);
-  EXPECT_EQ(run.TextAt(1, 22, 12), Padded("F129"));
+  EXPECT_EQ(TextAt(1, 22, 12), Padded("F129"));
   run.Type(Key(PcKey::Esc));
   EXPECT_EQ(run.Finish(), 0);
 }
@@ -253,7 +257,7 @@ TEST(FileList, ScrollBarThumbOfTwentyEntries) {
   EXPECT_EQ(Thumb(), "12-242");
   // The frame shows the bar: glyph 16 + (row - 6) in both columns.
   for (int row = 6; row <= 21; ++row)
-    EXPECT_EQ(run.TextAt(14, row, 2), std::string(2, char(row + 10)));
+    EXPECT_EQ(TextAt(14, row, 2), std::string(2, char(row + 10)));
   run.Type(Key(PcKey::Esc));
   run.Finish();
 }
@@ -300,11 +304,11 @@ TEST(FileList, AHeldKeyMovesTheHighlightWithoutReadingRecords) {
   run.Press(PcKey::Down, 6);  // typed faster than they are read
   EXPECT_EQ(watch.Opened(), std::vector<std::string>{"F4.ANS"});
   EXPECT_EQ(run.HighlightedRow(), 11);
-  EXPECT_EQ(run.TextAt(26, 5, 9), "Picture 4");
+  EXPECT_EQ(TextAt(26, 5, 9), "Picture 4");
   // One key at a time, each one shows its record.
   for (int i = 5; i <= 6; ++i) {
     run.Press(PcKey::Down);
-    EXPECT_EQ(run.TextAt(26, 5, 9), "Picture " + std::to_string(i));
+    EXPECT_EQ(TextAt(26, 5, 9), "Picture " + std::to_string(i));
   }
   EXPECT_EQ(watch.Opened(), (std::vector<std::string>{"F5.ANS", "F6.ANS"}));
   run.Type(Key(PcKey::Esc));
@@ -318,19 +322,19 @@ TEST(FileList, DelRemovesTheRecordOfTheRealFile) {
   WriteFile("PLAIN.TXT", "no record here");
   Prism run;
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(1, 7, 12), "Acitya~1.ans");
+  EXPECT_EQ(TextAt(1, 7, 12), "Acitya~1.ans");
   run.Press(PcKey::Down, 2);
-  EXPECT_EQ(run.TextAt(26, 5, 4), "City");
+  EXPECT_EQ(TextAt(26, 5, 4), "City");
   run.Press(PcKey::Del);
   EXPECT_EQ(ReadFile(longName), "the art itself");
-  EXPECT_EQ(run.TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
   EXPECT_EQ(run.HighlightedRow(), 7);  // the row stays where it is
   // Del on a file without a record: the message, then the list carries on.
   run.Press(PcKey::Down);
   run.Press(PcKey::Del);
-  EXPECT_EQ(run.TextAt(2, 24, 27), "File does not contain SAUCE");
+  EXPECT_EQ(TextAt(2, 24, 27), "File does not contain SAUCE");
   run.Press(PcKey::Enter);
-  EXPECT_EQ(run.TextAt(2, 24, 4), "Use ");
+  EXPECT_EQ(TextAt(2, 24, 4), "Use ");
   EXPECT_EQ(ReadFile("PLAIN.TXT"), "no record here");
   run.Press(PcKey::Up);
   EXPECT_EQ(run.HighlightedRow(), 7);
@@ -350,11 +354,11 @@ TEST(FileList, EnterChangesDirectoryOrRefreshes) {
   EXPECT_EQ(run.ListRows(), (std::vector<std::string>{Padded("."), Padded(".."), "INNER   .ANS"}));
   EXPECT_EQ(run.HighlightedRow(), 5);
   run.Press(PcKey::End);
-  EXPECT_EQ(run.TextAt(26, 5, 5), "Inner");
+  EXPECT_EQ(TextAt(26, 5, 5), "Inner");
   // Enter on a file opens its form; Esc comes back to the same list at the
   // same place.
   run.Press(PcKey::Enter);
-  EXPECT_EQ(run.TextAt(2, 24, 18), "F2 for selecting D");
+  EXPECT_EQ(TextAt(2, 24, 18), "F2 for selecting D");
   run.Press(PcKey::Esc);
   EXPECT_EQ(run.HighlightedRow(), 7);
   // ".." goes up, to the directory just left; "." reads the directory again.
@@ -362,7 +366,7 @@ TEST(FileList, EnterChangesDirectoryOrRefreshes) {
   run.Press(PcKey::Enter);
   EXPECT_EQ(run.ListRows().size(), 4u);
   EXPECT_EQ(run.HighlightedRow(), 7);
-  EXPECT_EQ(run.TextAt(1, 7, 12), Padded("SUB"));
+  EXPECT_EQ(TextAt(1, 7, 12), Padded("SUB"));
   WriteFile("NEW.ANS", "n");
   run.Press(PcKey::Home);
   run.Press(PcKey::Enter);
@@ -391,7 +395,7 @@ TEST(FileList, ANameWithAnEscapeShowsAsPrintableGlyphs) {
   WriteFile("\x1B]0;owned\x07.ans", WithRecord("x", "Escaped"));
   Prism run;
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(1, 7, 12), "_]0;ow~1.ans");
+  EXPECT_EQ(TextAt(1, 7, 12), "_]0;ow~1.ans");
   // What a terminal shows for each cell of the row: printable characters.
   GlyphStandIns standIns;
   const auto& table = standIns.For(TheMachine.font);
@@ -403,7 +407,7 @@ TEST(FileList, ANameWithAnEscapeShowsAsPrintableGlyphs) {
   }
   // And the file is the real one.
   run.Press(PcKey::End);
-  EXPECT_EQ(run.TextAt(26, 5, 7), "Escaped");
+  EXPECT_EQ(TextAt(26, 5, 7), "Escaped");
   run.Type(Key(PcKey::Esc));
   run.Finish();
 }

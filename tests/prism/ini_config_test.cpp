@@ -11,7 +11,7 @@
 
 #include "console/headless_presenter.h"
 #include "prism/ini_config.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
 using console::HeadlessPresenter;

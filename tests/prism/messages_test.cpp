@@ -10,9 +10,13 @@
 #include "console/headless_presenter.h"
 #include "prism/editor_glyphs.h"
 #include "prism/editor_screen.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::RowText;
+using testing_support::TextAt;
 
 namespace {
 
@@ -39,14 +43,14 @@ TEST(ShowMessage, ShowsTheTextAndWaitsForEnterOnly) {
     after = PageNow();
   });
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.Row(24), " Error adding SAUCE" + std::string(47, ' ') + "Press [Enter]" + " ");
-  for (int c = 1; c <= 80; ++c) ASSERT_EQ(run.AttrAt(c, 24), 0x4F);
-  EXPECT_EQ(run.TextAt(1, 23, 1), "\x05");
-  EXPECT_EQ(run.AttrAt(1, 25), 0x2F);
+  EXPECT_EQ(RowText(24), " Error adding SAUCE" + std::string(47, ' ') + "Press [Enter]" + " ");
+  for (int c = 1; c <= 80; ++c) ASSERT_EQ(AttrAt(c, 24), 0x4F);
+  EXPECT_EQ(TextAt(1, 23, 1), "\x05");
+  EXPECT_EQ(AttrAt(1, 25), 0x2F);
   // Other keys are thrown away.
   run.Type({Key(PcKey::Esc), Char('y'), Char(' '), Key(PcKey::F10), Key(PcKey::Down)});
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.TextAt(67, 24, 13), "Press [Enter]");
+  EXPECT_EQ(TextAt(67, 24, 13), "Press [Enter]");
   run.Type(Key(PcKey::Enter));
   EXPECT_FALSE(run.RunUntilWaiting());
   EXPECT_EQ(run.Finish(), 0);
@@ -65,8 +69,8 @@ TEST(ShowMessage, ALongTextIsCutShortOfThePrompt) {
     after = PageNow();
   });
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(run.Row(24), " " + std::string(64, 'x') + " Press [Enter] ");
-  EXPECT_EQ(run.TextAt(1, 25, 1), "\x06");
+  EXPECT_EQ(RowText(24), " " + std::string(64, 'x') + " Press [Enter] ");
+  EXPECT_EQ(TextAt(1, 25, 1), "\x06");
   run.Type(Key(PcKey::Enter));
   run.Finish();
   EXPECT_TRUE(after == before);
@@ -93,7 +97,7 @@ TEST(FatalError, ResetsTheModePrintsTheReportAndEndsWithCode1) {
   // The standard glyphs and 9-dot cells are back.
   EXPECT_EQ(TheMachine.seq.regs[1] & 1, 0);
   EXPECT_NE(std::memcmp(TheMachine.font.glyphs[5].data(), EditorGlyphs[5], 16), 0);
-  EXPECT_EQ(run.TextAt(1, 2, 13), "PRISM ][ V1.1");
+  EXPECT_EQ(TextAt(1, 2, 13), "PRISM ][ V1.1");
 }
 
 TEST(FatalError, RunsTheExitHandlers) {

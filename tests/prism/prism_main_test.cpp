@@ -17,9 +17,13 @@
 #include "prism/ini_config.h"
 #include "prism/messages.h"
 #include "prism/sauce_record.h"
+#include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::RowText;
+using testing_support::TextAt;
 
 namespace {
 
@@ -46,9 +50,9 @@ TEST(PrismMain, OpensTheEditorScreenAndEndsWithDoneOnEsc) {
   HeadlessRun run([] { PrismMain(DefaultIni); });
   ASSERT_TRUE(run.RunUntilWaiting());
   EXPECT_TRUE(run.presenter.fullScreen);
-  EXPECT_EQ(run.TextAt(34, 2, 13), "PRISM \x0B V1.10");
-  EXPECT_EQ(run.TextAt(40, 13, 17), "FILE HAS NO SAUCE");
-  EXPECT_EQ(run.TextAt(1, 7, 12), "CITY    .ANS");
+  EXPECT_EQ(TextAt(34, 2, 13), "PRISM \x0B V1.10");
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  EXPECT_EQ(TextAt(1, 7, 12), "CITY    .ANS");
   EXPECT_TRUE(TheMachine.cursor.Hidden());
   EXPECT_EQ(TheMachine.seq.regs[1] & 1, 1);  // 8-pixel cells
   for (int code = 0; code < EditorGlyphCount; ++code)
@@ -62,9 +66,9 @@ TEST(PrismMain, OpensTheEditorScreenAndEndsWithDoneOnEsc) {
                                             "...\r\n" + Banner + "\r\nDone.\r\n");
   // The standard text mode is back.
   EXPECT_EQ(TheMachine.seq.regs[1] & 1, 0);
-  EXPECT_EQ(run.TextAt(1, 1, 51), Banner + " ");
-  EXPECT_EQ(run.TextAt(1, 2, 6), "Done. ");
-  EXPECT_EQ(run.Row(3), std::string(80, ' '));
+  EXPECT_EQ(TextAt(1, 1, 51), Banner + " ");
+  EXPECT_EQ(TextAt(1, 2, 6), "Done. ");
+  EXPECT_EQ(RowText(3), std::string(80, ' '));
   ExpectTablesReleased();
 }
 
@@ -118,9 +122,9 @@ TEST(PrismMain, EachRunStartsAfresh) {
   }
   HeadlessRun second([] { PrismMain(DefaultIni); });
   ASSERT_TRUE(second.RunUntilWaiting());
-  EXPECT_EQ(second.AttrAt(1, 5), 0x5F);
-  EXPECT_EQ(second.AttrAt(1, 8), 0x1F);
-  EXPECT_EQ(second.TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  EXPECT_EQ(AttrAt(1, 5), 0x5F);
+  EXPECT_EQ(AttrAt(1, 8), 0x1F);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
   second.Type(Key(PcKey::Esc));
   EXPECT_EQ(second.Finish(), 0);
 }

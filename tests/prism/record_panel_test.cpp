@@ -11,21 +11,15 @@
 #include "prism/editor_screen.h"
 #include "prism/ini_config.h"
 #include "prism/sauce_record.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::RunHeadless;
+using testing_support::TextAt;
 
 namespace {
-
-std::string Text(int column, int row, int length) {
-  std::string s;
-  for (int i = 0; i < length; ++i)
-    s += char(TheMachine.video[size_t((row - 1) * 160 + (column - 1 + i) * 2)]);
-  return s;
-}
-
-uint8_t Attr(int column, int row) {
-  return TheMachine.video[size_t((row - 1) * 160 + (column - 1) * 2 + 1)];
-}
 
 // Columns 17-80 of a panel row: `pieces` of text at their columns.
 std::string PanelRow(std::initializer_list<std::pair<int, std::string>> pieces) {
@@ -77,44 +71,41 @@ void SetUpRecord() {
   Fill(CommentBlock.Lines[10], CommentLineLength, "Eleventh line");
 }
 
-void OnConsole(const std::function<void()>& body) {
-  HeadlessPresenter presenter;
-  EXPECT_EQ(RunProgram(body, presenter), 0);
-}
+void OnConsole(const std::function<void()>& body) { EXPECT_EQ(RunHeadless(body), 0); }
 
 TEST(RecordPanel, FrameAndNoRecord) {
   OnConsole([] {
     SetUpScreenWriter();
     DrawRecordPanel(true, false, false);
-    EXPECT_EQ(Text(1, 1, 80), std::string(80, '\x05'));
-    EXPECT_EQ(Text(1, 2, 80), std::string(33, ' ') + "PRISM \x0B V1.10" + std::string(34, ' '));
-    EXPECT_EQ(Text(10, 3, 1), std::string(1, '\0'));
-    EXPECT_EQ(Text(1, 3, 9) + Text(72, 3, 9), std::string(18, ' '));
-    EXPECT_NE(Text(71, 3, 1), " ");  // 62 characters from column 10
-    EXPECT_NE(Text(11, 3, 61).find("1996"), std::string::npos);
-    EXPECT_NE(Text(11, 3, 61).find("Wanderlee"), std::string::npos);
-    EXPECT_NE(Text(11, 3, 61).find("Kelp"), std::string::npos);
-    EXPECT_EQ(Text(1, 4, 80), std::string(80, '\x06'));
-    EXPECT_EQ(Text(1, 23, 80), std::string(80, '\x05'));
-    EXPECT_EQ(Text(1, 24, 80), std::string(80, ' '));
-    EXPECT_EQ(Text(1, 25, 80), std::string(80, '\x06'));
+    EXPECT_EQ(TextAt(1, 1, 80), std::string(80, '\x05'));
+    EXPECT_EQ(TextAt(1, 2, 80), std::string(33, ' ') + "PRISM \x0B V1.10" + std::string(34, ' '));
+    EXPECT_EQ(TextAt(10, 3, 1), std::string(1, '\0'));
+    EXPECT_EQ(TextAt(1, 3, 9) + TextAt(72, 3, 9), std::string(18, ' '));
+    EXPECT_NE(TextAt(71, 3, 1), " ");  // 62 characters from column 10
+    EXPECT_NE(TextAt(11, 3, 61).find("1996"), std::string::npos);
+    EXPECT_NE(TextAt(11, 3, 61).find("Wanderlee"), std::string::npos);
+    EXPECT_NE(TextAt(11, 3, 61).find("Kelp"), std::string::npos);
+    EXPECT_EQ(TextAt(1, 4, 80), std::string(80, '\x06'));
+    EXPECT_EQ(TextAt(1, 23, 80), std::string(80, '\x05'));
+    EXPECT_EQ(TextAt(1, 24, 80), std::string(80, ' '));
+    EXPECT_EQ(TextAt(1, 25, 80), std::string(80, '\x06'));
     for (int c = 1; c <= 80; ++c) {
-      for (int row : {1, 2, 3, 4}) ASSERT_EQ(Attr(c, row), 0x3F) << c << "," << row;
-      for (int row : {23, 24, 25}) ASSERT_EQ(Attr(c, row), 0x2F) << c << "," << row;
+      for (int row : {1, 2, 3, 4}) ASSERT_EQ(AttrAt(c, row), 0x3F) << c << "," << row;
+      for (int row : {23, 24, 25}) ASSERT_EQ(AttrAt(c, row), 0x2F) << c << "," << row;
     }
     for (int row = 5; row <= 22; ++row) {
       const char bar = row == 5 ? '\x01' : row == 22 ? '\x03' : char(row + 10);
-      EXPECT_EQ(Text(1, row, 16),
+      EXPECT_EQ(TextAt(1, row, 16),
                 std::string(12, ' ') + "\xDE" + bar + char(bar + (row == 5 || row == 22)) + "\xDD")
           << row;
-      EXPECT_EQ(Attr(1, row), 0x1F);
-      EXPECT_EQ(Attr(13, row), 0x1F);
-      EXPECT_EQ(Attr(14, row), 0x17);
-      EXPECT_EQ(Attr(15, row), 0x17);
-      EXPECT_EQ(Attr(16, row), 0x1F);
-      EXPECT_EQ(Text(17, row, 64),
+      EXPECT_EQ(AttrAt(1, row), 0x1F);
+      EXPECT_EQ(AttrAt(13, row), 0x1F);
+      EXPECT_EQ(AttrAt(14, row), 0x17);
+      EXPECT_EQ(AttrAt(15, row), 0x17);
+      EXPECT_EQ(AttrAt(16, row), 0x1F);
+      EXPECT_EQ(TextAt(17, row, 64),
                 row == 13 ? PanelRow({{40, "FILE HAS NO SAUCE"}}) : std::string(64, ' '));
-      for (int c = 17; c <= 80; ++c) ASSERT_EQ(Attr(c, row), 0x1F);
+      for (int c = 17; c <= 80; ++c) ASSERT_EQ(AttrAt(c, row), 0x1F);
     }
   });
 }
@@ -137,15 +128,15 @@ TEST(RecordPanel, ShowsTheRecordWithItsNames) {
         PanelRow({{17, "Comments \x09\x0A"}}),
         PanelRow({{17, "First line"}}),
     };
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(Text(17, 5 + i, 64), expected[i]) << "row " << 5 + i;
-    for (int row = 14; row <= 21; ++row) EXPECT_EQ(Text(17, row, 64), std::string(64, ' '));
-    EXPECT_EQ(Text(17, 22, 64), PanelRow({{17, "Tenth line"}}));
-    EXPECT_EQ(Text(1, 23, 1), "\x05");  // line 11 is not shown
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(TextAt(17, 5 + i, 64), expected[i]) << "row " << 5 + i;
+    for (int row = 14; row <= 21; ++row) EXPECT_EQ(TextAt(17, row, 64), std::string(64, ' '));
+    EXPECT_EQ(TextAt(17, 22, 64), PanelRow({{17, "Tenth line"}}));
+    EXPECT_EQ(TextAt(1, 23, 1), "\x05");  // line 11 is not shown
 
     // Labels white on blue, values light grey on blue.
     for (auto [column, row] :
          {std::pair{17, 5}, {50, 6}, {50, 7}, {61, 7}, {17, 11}, {27, 11}, {55, 11}})
-      EXPECT_EQ(Attr(column, row), 0x1F) << column << "," << row;
+      EXPECT_EQ(AttrAt(column, row), 0x1F) << column << "," << row;
     for (auto [column, row] : {std::pair{26, 5},
                                {59, 6},
                                {26, 7},
@@ -159,7 +150,7 @@ TEST(RecordPanel, ShowsTheRecordWithItsNames) {
                                {28, 11},
                                {17, 13},
                                {80, 22}})
-      EXPECT_EQ(Attr(column, row), 0x17) << column << "," << row;
+      EXPECT_EQ(AttrAt(column, row), 0x17) << column << "," << row;
 
     // What has no label or name is dropped; bits 4-7 stay.
     EXPECT_EQ(SauceRecord.TInfo1, 80);
@@ -184,14 +175,14 @@ TEST(RecordPanel, ShowsTheRecordWithItsNames) {
                                {54, 11},
                                {17, 13},
                                {80, 22}})
-      EXPECT_EQ(Attr(column, row), 0x70) << column << "," << row;
+      EXPECT_EQ(AttrAt(column, row), 0x70) << column << "," << row;
     for (auto [column, row] : {std::pair{26, 7}, {26, 8}, {59, 8}, {32, 9}, {28, 11}})
-      EXPECT_EQ(Attr(column, row), 0x17) << column << "," << row;
+      EXPECT_EQ(AttrAt(column, row), 0x17) << column << "," << row;
 
     // Back to no record: the area is blank again.
     DrawRecordPanel(false, false, false);
     for (int row = 5; row <= 22; ++row)
-      EXPECT_EQ(Text(17, row, 64),
+      EXPECT_EQ(TextAt(17, row, 64),
                 row == 13 ? PanelRow({{40, "FILE HAS NO SAUCE"}}) : std::string(64, ' '));
   });
 }
@@ -220,15 +211,15 @@ TEST(RecordPanel, UndefinedCodesAndBinaryWidth) {
       SauceRecord.DataType = c.dataType;
       SauceRecord.FileType = c.fileType;
       DrawRecordPanel(true, true, false);
-      EXPECT_EQ(Text(17, 8, 64), c.row8) << int(c.dataType) << "/" << int(c.fileType);
+      EXPECT_EQ(TextAt(17, 8, 64), c.row8) << int(c.dataType) << "/" << int(c.fileType);
       EXPECT_EQ(IsBinType, c.bin);
-      EXPECT_EQ(Attr(26, 8), c.dataType == 9 ? 0x4F : 0x17);
-      EXPECT_EQ(Attr(59, 8), c.bin || (c.fileType == 1 && c.dataType == 1) ? 0x17 : 0x4F);
-      EXPECT_EQ(Attr(50, 8), 0x1F);
+      EXPECT_EQ(AttrAt(26, 8), c.dataType == 9 ? 0x4F : 0x17);
+      EXPECT_EQ(AttrAt(59, 8), c.bin || (c.fileType == 1 && c.dataType == 1) ? 0x17 : 0x4F);
+      EXPECT_EQ(AttrAt(50, 8), 0x1F);
       // No names for these pairs: every TInfo value and flag bit 0-3 goes.
       if (c.dataType != 1 || c.fileType != 1) {
-        EXPECT_EQ(Text(17, 9, 64), PanelRow({{17, "TInfo1 :"}, {50, "TInfo2 :"}}));
-        EXPECT_EQ(Text(17, 11, 64), PanelRow({{17, "Flags  :"}}));
+        EXPECT_EQ(TextAt(17, 9, 64), PanelRow({{17, "TInfo1 :"}, {50, "TInfo2 :"}}));
+        EXPECT_EQ(TextAt(17, 11, 64), PanelRow({{17, "Flags  :"}}));
         EXPECT_EQ(SauceRecord.TInfo1 | SauceRecord.TInfo2, 0);
         EXPECT_EQ(SauceRecord.Flags, 0x10);
       }

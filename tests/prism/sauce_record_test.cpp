@@ -20,10 +20,13 @@
 
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
+#include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 using namespace console;
+using testing_support::AttrAt;
+using testing_support::RowText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,12 +117,12 @@ Removal Remove(const std::string& path, bool checkOnly) {
     removal.result = RemoveSauce(path, checkOnly);
   });
   if (run.RunUntilWaiting()) {
-    std::string row = run.Row(StatusLine);
+    std::string row = RowText(StatusLine);
     EXPECT_EQ(row.substr(66, 13), "Press [Enter]");
     removal.message = row.substr(1, 65);
     removal.message.erase(removal.message.find_last_not_of(' ') + 1);
     for (int column = 1; column <= 80; ++column)
-      removal.whiteOnRed = removal.whiteOnRed && run.AttrAt(column, StatusLine) == 0x4F;
+      removal.whiteOnRed = removal.whiteOnRed && AttrAt(column, StatusLine) == 0x4F;
     run.Type(Key(PcKey::Enter));
     EXPECT_FALSE(run.RunUntilWaiting()) << "a second message";
   }

@@ -8,10 +8,13 @@
 
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
-#include "tests/support/run_helpers.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
 
 using namespace console;
+using testing_support::AttrAt;
 using testing_support::RunHeadless;
+using testing_support::TextAt;
 
 namespace {
 
@@ -26,13 +29,6 @@ void PaintBusyScreen() {
   }
 }
 
-std::string Chars(int row, int column, int length) {
-  std::string s;
-  for (int i = 0; i < length; ++i) s += char(VideoPages()[(row - 1) * 160 + (column - 1 + i) * 2]);
-  return s;
-}
-uint8_t Attr(int row, int column) { return VideoPages()[(row - 1) * 160 + (column - 1) * 2 + 1]; }
-
 TEST(WindowStack, OpenDrawsAFilledDoubleFrameAndCloseRestoresEverything) {
   HeadlessPresenter p;
   RunHeadless(
@@ -46,12 +42,12 @@ TEST(WindowStack, OpenDrawsAFilledDoubleFrameAndCloseRestoresEverything) {
         // The F2 pick list with 18 rows.
         ASSERT_TRUE(OpenWindow(18, 4, 62, 23, 0x3F));
         EXPECT_EQ(WindowDepth(), 1);
-        EXPECT_EQ(Chars(4, 18, 45), "\xC9" + std::string(43, '\xCD') + "\xBB");
+        EXPECT_EQ(TextAt(18, 4, 45), "\xC9" + std::string(43, '\xCD') + "\xBB");
         for (int row = 5; row <= 22; ++row)
-          EXPECT_EQ(Chars(row, 18, 45), "\xBA" + std::string(43, ' ') + "\xBA") << row;
-        EXPECT_EQ(Chars(23, 18, 45), "\xC8" + std::string(43, '\xCD') + "\xBC");
+          EXPECT_EQ(TextAt(18, row, 45), "\xBA" + std::string(43, ' ') + "\xBA") << row;
+        EXPECT_EQ(TextAt(18, 23, 45), "\xC8" + std::string(43, '\xCD') + "\xBC");
         for (int row = 4; row <= 23; ++row)
-          for (int c = 18; c <= 62; ++c) ASSERT_EQ(Attr(row, c), 0x3F);
+          for (int c = 18; c <= 62; ++c) ASSERT_EQ(AttrAt(c, row), 0x3F);
         // Outside the window nothing changed.
         Screen open = PageNow();
         for (int row = 1; row <= 25; ++row)

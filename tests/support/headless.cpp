@@ -1,6 +1,4 @@
-#include "tests/support/run_helpers.h"
-
-#include <cstring>
+#include "tests/support/headless.h"
 
 namespace testing_support {
 
@@ -8,10 +6,9 @@ int RunHeadless(const std::function<void()>& body, console::HeadlessPresenter& p
   return console::RunProgram(body, presenter);
 }
 
-PageCopy PageNow() {
-  PageCopy page;
-  std::memcpy(page.data(), VideoPages(), page.size());
-  return page;
+int RunHeadless(const std::function<void()>& body) {
+  console::HeadlessPresenter presenter;
+  return RunHeadless(body, presenter);
 }
 
 }  // namespace testing_support
