@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -159,6 +160,12 @@ std::string IniFilePath() { return IniPathFor(ProgramPath()); }
 void LoadIniFile(const std::string& path) {
   ConsoleWrite("Reading " + path + "...");
   int16_t result = ParseIniFile(path, KeywordTable, uint8_t(std::size(KeywordTable) - 1));
+  if (result == IniCantOpen) {
+    // Where it looked and why it found nothing there.
+    const std::string reason =
+        IniOpenError == IniNotRegularFile ? "not a regular file" : std::strerror(IniOpenError);
+    ReportIniError(IniErrorMessage(result), "  " + path + ": " + reason);
+  }
   if (result != 0) ReportIniError(IniErrorMessage(result));
   ConsoleWriteLine();
 }
@@ -182,11 +189,12 @@ std::string IniErrorMessage(int16_t result) {
   return {};  // no other result is returned by the parser or the handlers
 }
 
-void ReportIniError(std::string_view message) {
+void ReportIniError(std::string_view message, std::string_view detail) {
   ConsoleWriteLine();
   ConsoleWriteLine("  Error in INI File on line " + std::to_string(IniLineNumber));
   ConsoleWriteLine("  " + std::string(message));
   ConsoleWriteLine("->" + IniLine);
+  if (!detail.empty()) ConsoleWriteLine(detail);
   ConsoleWriteLine();
   // A failure, so the shell must not see success.
   EndProgram(1);

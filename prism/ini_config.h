@@ -85,8 +85,11 @@ void LoadIniFile(const std::string& path = IniFilePath());
 
 // The words for a result of ParseIniFile.
 std::string IniErrorMessage(int16_t result);
-// Ends the "Reading ..." line, prints the report and ends with exit code 1.
-[[noreturn]] void ReportIniError(std::string_view message);
+// Ends the "Reading ..." line, prints the report (with `detail` as a line
+// of its own after it, when given) and ends with exit code 1. A file that
+// cannot be opened, or is not a regular file, gets the path and the reason
+// as that detail.
+[[noreturn]] void ReportIniError(std::string_view message, std::string_view detail = {});
 
 int16_t SetFileSort(std::string_view value);
 int16_t AddDataType(std::string_view value);
