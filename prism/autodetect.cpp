@@ -46,13 +46,19 @@ std::string Extension(const std::string& fileName) {
 uint16_t LittleEndian(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
 
 // The first `count` bytes of the file; positions past its end read as 0.
-bool ReadStart(const std::string& fileName, uint8_t* bytes, size_t count) {
+// The number of bytes the file gave, -1 when it could not be read.
+long ReadStart(const std::string& fileName, uint8_t* bytes, size_t count) {
   std::memset(bytes, 0, count);
   const int fd = OpenRegularFile(fileName, false);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   const long got = ReadAt(fd, bytes, count, 0);
   close(fd);
-  return got >= 0;
+  return got;
+}
+
+// A header of `count` bytes, all of them there.
+bool ReadHeader(const std::string& fileName, uint8_t* bytes, size_t count) {
+  return ReadStart(fileName, bytes, count) == long(count);
 }
 
 // Size and date from the open file.
@@ -103,7 +109,7 @@ void DetectByContent(const std::string& fileName) {
   SauceRecordData& r = SauceRecord;
   uint8_t head[11];
   if (extension == "GIF") {
-    if (ReadStart(fileName, head, sizeof head) && std::memcmp(head, "GIF", 3) == 0) {
+    if (ReadHeader(fileName, head, sizeof head) && std::memcmp(head, "GIF", 3) == 0) {
       r.TInfo1 = LittleEndian(head + 6);
       r.TInfo2 = LittleEndian(head + 8);
       r.TInfo3 = uint16_t((head[10] & 7) + 1);
@@ -116,14 +122,15 @@ void DetectByContent(const std::string& fileName) {
     r.TInfo2 = 350;
     r.TInfo3 = 16;
   } else if (extension == "XB") {
-    if (ReadStart(fileName, head, sizeof head) && std::memcmp(head, "XBIN", 4) == 0) {
+    if (ReadHeader(fileName, head, sizeof head) && std::memcmp(head, "XBIN", 4) == 0) {
       r.TInfo1 = LittleEndian(head + 5);
       r.TInfo2 = LittleEndian(head + 7);
     }
   } else if (extension == "JPG") {
     uint8_t start[JpegBytes];
     uint16_t width = 0, height = 0;
-    if (ReadStart(fileName, start, sizeof start) && ScanJpeg(start, sizeof start, width, height)) {
+    if (ReadStart(fileName, start, sizeof start) >= 0 &&
+        ScanJpeg(start, sizeof start, width, height)) {
       r.TInfo1 = width;
       r.TInfo2 = height;
       r.TInfo3 = 24;
