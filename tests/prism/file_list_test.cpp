@@ -315,6 +315,29 @@ TEST(FileList, AHeldKeyMovesTheHighlightWithoutReadingRecords) {
   run.Finish();
 }
 
+// A name swapped for a pipe or a device after the listing is never opened.
+TEST(FileList, HighlightingOpensNothingButARegularFile) {
+  WorkDirectory dir;
+  WriteFile("A.ANS", WithRecord("art", "A"));
+  WriteFile("B.ANS", WithRecord("art", "B"));
+  Prism run;
+  ASSERT_TRUE(run.RunUntilWaiting());
+  unlink("A.ANS");
+  mkfifo("A.ANS", 0644);
+  unlink("B.ANS");
+  symlink("/dev/zero", "B.ANS");
+  OpenWatch watch;
+  run.Press(PcKey::Down, 2);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  run.Press(PcKey::Down);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  run.Press(PcKey::Del);  // "File does not contain SAUCE"
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+  run.Type(Key(PcKey::Esc));
+  EXPECT_EQ(run.Finish(), 0);
+}
+
 TEST(FileList, DelRemovesTheRecordOfTheRealFile) {
   WorkDirectory dir;
   const std::string longName = "A city at night, remastered.ans";

@@ -19,7 +19,7 @@ extern const std::string DefaultIni;
 
 // A SAUCE record, field by field.
 struct RecordBytes {
-  std::string title, author, group, date = "19960704";
+  std::string title{}, author{}, group{}, date = "19960704";
   uint32_t fileSize = 0;
   uint8_t dataType = 1, fileType = 1;  // Character, ANSi
   std::array<uint16_t, 4> tinfo{};
