@@ -441,7 +441,10 @@ TEST(FileList, AtMost1024Entries) {
   Prism run;
   ASSERT_TRUE(run.RunUntilWaiting());
   EXPECT_EQ(EntryCount, 1024);
+  // Said once, in the status line, until the next key.
+  EXPECT_EQ(TextAt(1, 24, 41), " Only the first 1024 entries listed.     ");
   run.Press(PcKey::End);
+  EXPECT_EQ(TextAt(1, 24, 5), " Use ");
   EXPECT_EQ(SelectedIndex, 1023);
   EXPECT_EQ(Thumb(), "251-255");  // 1006 x 256 / 1024 = 251
   run.Type(Key(PcKey::Esc));
