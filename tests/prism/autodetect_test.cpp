@@ -78,7 +78,7 @@ TEST(Autodetect, WithoutSettingsOnlySizeDateAndContent) {
   WriteFile("CITY.ANS", std::string(1234, 'x'));
   Settings none;
   const SauceRecordData r = Detect("CITY.ANS");
-  EXPECT_EQ(r.FileSize, 1234u);
+  EXPECT_EQ(uint32_t{r.FileSize}, 1234u);  // a copy: the field is packed
   EXPECT_EQ(Text(r.Date, 8), DateOf("CITY.ANS"));
   EXPECT_EQ(r.TInfo1, 80);
   EXPECT_EQ(r.TInfo2, 25);
@@ -246,7 +246,7 @@ TEST(Autodetect, TheDetectorChangesTheRecord) {
   EXPECT_EQ(r.TInfo4, 0);  // its standard input is empty
   // What autodetection set before it is still there.
   EXPECT_EQ(Text(r.Group, 20), Padded("Kelp", 20));
-  EXPECT_EQ(r.FileSize, 3u);
+  EXPECT_EQ(uint32_t{r.FileSize}, 3u);
   EXPECT_EQ(r.TInfo1, 80);
   // The temporary record is gone.
   for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
@@ -269,7 +269,7 @@ TEST(Autodetect, AMissingOrFailingDetectorChangesNothing) {
                 WriteFile(c.name, "art");
                 const SauceRecordData r = Detect(c.name);
                 EXPECT_EQ(Text(r.Title, 35), std::string(35, ' '));
-                EXPECT_EQ(r.FileSize, 3u);
+                EXPECT_EQ(uint32_t{r.FileSize}, 3u);
               });
 }
 
