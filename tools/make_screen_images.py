@@ -906,7 +906,7 @@ def logo_scene():
 def general_info_screen():
     s = Screen()
     word, right = enlist_word(46, 100, 78, 20, 14, 16)
-    weed = kelp(578, 226, 196, 10, 0.5, 7) + kelp(656, 228, 150, 10, 2.7, 8, blades=3)
+    weed = kelp(640, 226, 196, 10, 0.5, 7, flow=-1, reach=0.8) + kelp(700, 228, 150, 10, 2.7, 8, blades=2, flow=-1, reach=0.6)
     layers = ([surface(0, 40, 4)] + weed +
               [stone(520, 222, 30, 10, 21), stone(700, 222, 24, 9, 22)] +
               logo_layers(word, ramp(15, 11, 3), seed=3) +
@@ -1168,8 +1168,9 @@ def credits_screen():
     letters, right = kelp_word(0, 34, 124, 108, 20)
     shift = (WIDTH * DOT_W - right) / 2
     letters = [moved(l, shift, 0) for l in letters]
-    weed = (kelp(80, 228, 196, 10, 0.8, 71) + kelp(636, 230, 190, 10, 3.3, 72) +
-            kelp(300, 226, 50, 6, 1.0, 73, blades=2) + kelp(430, 228, 56, 6, 4.0, 74, blades=2))
+    weed = (kelp(80, 228, 196, 10, 0.8, 71, flow=-1, reach=0.5) + kelp(636, 230, 190, 10, 3.3, 72, reach=0.6) +
+            kelp(300, 226, 50, 6, 1.0, 73, blades=2, reach=0.35) +
+            kelp(430, 228, 56, 6, 4.0, 74, blades=2, flow=-1, reach=0.35))
     layers = ([surface(0, 44, 8)] + weed +
               logo_layers(letters, LOGO_STEPS, light=0.3, seed=9) +
               [seabed(208, 240, 31, 12), stone(120, 224, 30, 10, 41), stone(600, 226, 36, 10, 42)] +
