@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "console/keyboard.h"
+#include "console/mouse.h"
+
 namespace console {
 
 void HeadlessPresenter::Present() {

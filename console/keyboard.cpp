@@ -1,10 +1,17 @@
-// ReadKeyCode, KeyWaiting, ShiftState and Ctrl+Break.
+// Keys into the BIOS buffer, and ReadKeyCode, KeyWaiting, ShiftState and
+// Ctrl+Break out of it.
+#include "console/keyboard.h"
+
 #include "console/machine.h"
 #include "console/presenter.h"
 
 using namespace console;
 
 namespace console {
+
+void DeliverKey(const KeyEvent& key) { TheMachine.keyboard.Deliver(key); }
+
+void DeliverBreak() { TheMachine.keyboard.breakPressed = true; }
 
 void CheckBreak() {
   Machine& m = TheMachine;

@@ -1,7 +1,9 @@
 // Video memory, text mode, teletype output and the cursor.
+#include "console/text_display.h"
+
 #include <cstring>
 
-#include "console/machine.h"
+#include "console/keyboard.h"
 #include "console/presenter.h"
 
 using namespace console;
@@ -10,10 +12,10 @@ namespace console {
 
 void SyncCursorRegisters(Machine& m) {
   unsigned address = (m.cursor.row - 1) * 80 + (m.cursor.column - 1);
-  m.crtc.regs[0x0E] = uint8_t(address >> 8);
-  m.crtc.regs[0x0F] = uint8_t(address);
-  m.crtc.regs[0x0A] = m.cursor.top;
-  m.crtc.regs[0x0B] = m.cursor.bottom;
+  m.crtc.regs[Crtc::CursorHigh] = uint8_t(address >> 8);
+  m.crtc.regs[Crtc::CursorLow] = uint8_t(address);
+  m.crtc.regs[Crtc::CursorStart] = m.cursor.top;
+  m.crtc.regs[Crtc::CursorEnd] = m.cursor.bottom;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 #include "prism/prism_main.h"
 
 int main() { return console::RunInTerminal(PrismMain, "prism"); }

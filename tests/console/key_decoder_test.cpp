@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 namespace console {
 void PrintTo(const KeyEvent& k, std::ostream* os) {

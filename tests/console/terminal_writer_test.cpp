@@ -1,6 +1,6 @@
 // The terminal writer: exact bytes for small changes, and what a terminal
 // (libvterm) shows after any sequence of frames.
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 #include <gtest/gtest.h>
 

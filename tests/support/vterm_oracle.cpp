@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 
 #include "console/machine.h"
 #include "console/scan_out.h"
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 struct VTerm;
 struct VTermScreen;

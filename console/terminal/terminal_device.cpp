@@ -1,4 +1,4 @@
-#include "console/terminal_device.h"
+#include "console/terminal/terminal_device.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 #include "console/machine.h"
 #include "console/scan_out.h"
 

@@ -1,4 +1,4 @@
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 #include <algorithm>
 #include <cctype>

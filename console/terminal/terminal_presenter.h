@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 #include "console/presenter.h"
-#include "console/terminal_device.h"
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_device.h"
+#include "console/terminal/terminal_writer.h"
 
 namespace console {
 

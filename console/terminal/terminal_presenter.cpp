@@ -1,4 +1,4 @@
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,7 +10,9 @@
 #include <ctime>
 
 #include "console/cp437.h"
+#include "console/keyboard.h"
 #include "console/machine.h"
+#include "console/mouse.h"
 #include "console/scan_out.h"
 
 namespace console {
