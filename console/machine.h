@@ -84,10 +84,15 @@ struct FontRam {
   uint32_t generation = 0;                // bumps on every change
 };
 
+constexpr uint8_t Mode3CursorTop = 13, Mode3CursorBottom = 14;
+
+// The BIOS cursor record: position and the shape as the program set it
+// (SyncCursorRegisters scales it into the CRTC).
 struct Cursor {
   int column = 1, row = 1;  // 1-based
-  uint8_t top = 13, bottom = 14;
-  bool Hidden() const { return (top & 0x20) != 0; }
+  uint8_t top = Mode3CursorTop, bottom = Mode3CursorBottom;
+  bool Hidden() const { return (top & Crtc::CursorOff) != 0; }
+  bool Styled() const { return top != Mode3CursorTop || bottom != Mode3CursorBottom; }
 };
 
 struct Mouse {

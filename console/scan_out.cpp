@@ -63,8 +63,10 @@ TextFrame TextFrameOf(const Machine& m) {
       }
     }
   }
-  f.cursorTop = m.crtc.regs[Crtc::CursorStart] & 0x1F;
-  f.cursorBottom = m.crtc.regs[Crtc::CursorEnd] & 0x1F;
+  f.cursorTop = m.crtc.regs[Crtc::CursorStart] & Crtc::RowScanMask;
+  f.cursorBottom = m.crtc.regs[Crtc::CursorEnd] & Crtc::RowScanMask;
+  f.cursorStyled = m.cursor.Styled() || f.cursorTop != Mode3CursorTop ||
+                   f.cursorBottom != Mode3CursorBottom;
   f.blinkEnabled = (m.attr.regs[AttributeController::ModeControl] & AttributeController::ModeBlink) != 0;
   for (int c = 0; c < 16; ++c) f.colors[c] = m.dac.colors[DacIndexOfColor(m, c)];
   return f;

@@ -7,6 +7,7 @@
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
 #include "console/scan_out.h"
+#include "console/text_display.h"
 #include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"
@@ -216,6 +217,33 @@ TEST(Dac, PortsReadAndWriteThreeComponentsWithAutoIncrement) {
         EXPECT_EQ(GetDacColor(12), (DacColor{63, 1, 0}));
       },
       p);
+}
+
+TEST(TextDisplay, CursorLinesForEightLineCellsAreScaledAsTheBiosDoes) {
+  struct Case {
+    const char* name;
+    uint8_t top, bottom;
+    CursorLines crtc;
+  };
+  const Case cases[] = {
+      {"thin at the foot: the editor's overtype cursor", 6, 7, {13, 14}},
+      {"tall from line 3: the editor's insert cursor, the lower half", 3, 7, {8, 15}},
+      {"from the top: the whole cell", 0, 7, {0, 15}},
+      {"one line at the foot", 7, 7, {14, 14}},
+      {"three lines keep their thickness", 5, 7, {12, 14}},
+      {"at the top of the cell: as set", 0, 3, {0, 3}},
+      {"lines of a 16-line cell: as set", 13, 14, {13, 14}},
+      {"end before start: as set", 7, 2, {7, 2}},
+      {"hidden: as set", 0x20, 0, {0x20, 0}},
+  };
+  ForEachCase(cases, [](const Case& c) {
+    RunHeadless([&] {
+      SetCursorLines(c.top, c.bottom);
+      EXPECT_EQ(ReadCursorLines(), c.top << 8 | c.bottom);  // the BIOS keeps what was set
+      EXPECT_EQ(ReadCrtc(Crtc::CursorStart), c.crtc.top);
+      EXPECT_EQ(ReadCrtc(Crtc::CursorEnd), c.crtc.bottom);
+    });
+  });
 }
 
 struct ScanCase {

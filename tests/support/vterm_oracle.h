@@ -49,6 +49,7 @@ class VtermOracle {
   bool CursorVisible() const { return cursorVisible_; }
   bool CursorBlinks() const { return cursorBlink_; }
   bool CursorUnderline() const { return cursorShape_ == 2; }  // else block or bar
+  int CursorShape() const { return cursorShape_; }  // libvterm's: 1 block, 2 underline, 3 bar
   // Escape sequences libvterm did not recognise.
   int Unrecognised() const { return unrecognised_; }
 
