@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,15 @@ class VtermOracle {
   // Escape sequences libvterm did not recognise.
   int Unrecognised() const { return unrecognised_; }
 
+  // A private mode as the bytes fed set it (h / l), saved (XTSAVE) and
+  // brought back (XTRESTORE), or nullopt before any of that. Modes libvterm
+  // ignores, such as 1036, count too. With `xtsave` false the terminal
+  // ignores XTSAVE and XTRESTORE, as many do.
+  std::optional<bool> PrivateMode(int mode) const;
+  bool xtsave = true;
+  // What the terminal answered (replies to queries) since the last call.
+  std::string TakeReplies();
+
  private:
   friend struct VtermOracleCallbacks;
 
@@ -63,6 +74,9 @@ class VtermOracle {
   bool cursorBlink_ = false;
   int cursorShape_ = 1;
   int unrecognised_ = 0;
+  void TrackPrivateModes(std::string_view bytes);
+  std::string modeTail_;  // an unfinished sequence at the end of the last Feed
+  std::map<int, bool> privateModes_, savedModes_;
 };
 
 // RGB of an xterm 256-colour index 16-255.
