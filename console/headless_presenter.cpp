@@ -11,7 +11,7 @@ void HeadlessPresenter::Present() {
   ++waitCount;
   if (!fullScreen && TheMachine.DisplayTouched()) fullScreen = true;
   if (frames.size() >= maxFrames) frames.erase(frames.begin(), frames.begin() + maxFrames / 2);
-  frames.push_back({now_, TextFrameOf(TheMachine)});
+  frames.push_back({now_, TextFrameOf(TheMachine), GeometryOf(TheMachine)});
 }
 
 bool HeadlessPresenter::DeliverDue() {

@@ -2,6 +2,7 @@
 // Ctrl+Break out of it.
 #include "console/keyboard.h"
 
+#include "console/display_latch.h"
 #include "console/machine.h"
 #include "console/presenter.h"
 
@@ -32,7 +33,7 @@ KeyEvent TakeKey() {
   Presenter& p = CurrentPresenter();
   p.PollInput();
   while (kb.Empty()) {
-    p.Wait(Forever, true);
+    DisplayWait(p, Forever, true);
     CheckBreak();
   }
   KeyEvent key = kb.Take();
@@ -79,7 +80,7 @@ void WaitForInputEvent() {
   Presenter& p = CurrentPresenter();
   CheckBreak();
   p.PollInput();
-  if (TheMachine.keyboard.Empty() && !TheMachine.keyboard.scanPending) p.Wait(Forever, true);
+  if (TheMachine.keyboard.Empty() && !TheMachine.keyboard.scanPending) DisplayWait(p, Forever, true);
   CheckBreak();
 }
 

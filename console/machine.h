@@ -103,6 +103,12 @@ struct Mouse {
   std::array<MouseCount, 3> presses{}, releases{};
 };
 
+// The display registers as the last retrace latched them (display_latch.h).
+struct DisplayLatch {
+  uint8_t startHigh = 0, startLow = 0, presetRowScan = 0, panning = 0;
+  uint64_t retraces = 0;  // retrace starts counted at the last look
+};
+
 struct Speaker {
   unsigned hertz = 0;
 };
@@ -115,6 +121,7 @@ struct Machine {
   Dac dac;
   FontRam font;
   Cursor cursor;
+  DisplayLatch latch;
   KeyboardBuffer keyboard;
   Mouse mouse;
   Speaker speaker;

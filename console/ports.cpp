@@ -1,5 +1,6 @@
 // Port access to the CRT controller, attribute controller, sequencer, DAC
 // and the input status register.
+#include "console/display_latch.h"
 #include "console/display_timing.h"
 #include "console/machine.h"
 #include "console/presenter.h"
@@ -23,6 +24,7 @@ uint64_t StatusTime() {
 
 void OutPort(uint16_t port, uint8_t value) {
   Machine& m = TheMachine;
+  LatchAtRetraces(m, StatusTime());  // the retrace took what was there before
   CurrentPresenter().PortWritten(port, value);
   // Selecting an index changes nothing on the display.
   if (port != port::CrtcIndex && port != port::SeqIndex && port != port::DacReadIndex) m.registersTouched = true;
@@ -106,9 +108,10 @@ void WaitInputStatus(uint8_t mask, uint8_t value) {
     uint64_t now = StatusTime();
     if ((InputStatusAt(now) & mask) == value) return;
     uint64_t edge = NextStatusEdge(now);
-    p.Wait(edge, false);
+    DisplayWait(p, edge, false);
     // A polling loop sees every change, however briefly it lasts.
     TheMachine.lastStatusEdgeNs = edge;
+    LatchAtRetraces(TheMachine, edge);
     if ((InputStatusAt(edge) & mask) == value) return;
   }
 }

@@ -7,12 +7,13 @@ DisplayGeometry GeometryOf(const Machine& m) {
   DisplayGeometry g;
   g.cellWidth = (m.seq.regs[Sequencer::ClockingMode] & Sequencer::EightDotCells) ? 8 : 9;
   g.rowBytes = c[Crtc::RowWidth] * 4;
-  g.startOffset = ((uint32_t(c[Crtc::StartHigh]) << 8) | c[Crtc::StartLow]) * 2;
-  g.presetRowScan = c[Crtc::PresetRowScan] & Crtc::RowScanMask;
+  // Start, row scan and panning as the last retrace latched them.
+  g.startOffset = ((uint32_t(m.latch.startHigh) << 8) | m.latch.startLow) * 2;
+  g.presetRowScan = m.latch.presetRowScan & Crtc::RowScanMask;
   g.lineCompare = c[Crtc::LineCompare] | ((c[Crtc::Overflow] & Crtc::OverflowLineCompare8) << 4) |
                   ((c[Crtc::MaxScanLine] & Crtc::MaxScanLineCompare9) << 3);
   // In 9-dot cells the register's 8 means no shift and 0-7 shift 1-8 pixels.
-  int pan = m.attr.regs[AttributeController::PixelPanning] & AttributeController::PanningMask;
+  int pan = m.latch.panning & AttributeController::PanningMask;
   if (g.cellWidth == 9)
     g.panPixels = pan >= 8 ? 0 : pan + 1;
   else

@@ -275,6 +275,7 @@ TEST(ScanOut, RegistersChooseWhatEachRowShows) {
     RunHeadless([&] {
       for (int i = 0; i < VideoMemorySize; i += 2) VideoPages()[i] = uint8_t(i / 2);
       c.program();
+      WaitInputStatus(StatusRetrace, StatusRetrace);  // start and panning take effect
       TextFrame f = TextFrameOf(TheMachine);
       uint32_t cell = c.offset / 2;
       EXPECT_EQ(f.cells[c.row][0].character, uint8_t(cell));
@@ -294,6 +295,7 @@ TEST(ScanOut, NineDotPanningShiftsByRegisterPlusOneAndSplitIgnoresStart) {
         WriteCrtc(0x18, 100);
         WriteCrtc(0x07, 0x0F);
         WriteCrtc(0x09, 0x0F);
+        WaitInputStatus(StatusRetrace, StatusRetrace);
         auto lines = ScanOut(TheMachine);
         EXPECT_EQ(lines[0].panPixels, 4);
         EXPECT_EQ(lines[0].offset, 2u);
