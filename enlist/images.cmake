@@ -1,10 +1,10 @@
-# The sixteen screens live in enlist/images as raw .BIN text art (80x25
+# The screens live in enlist/images as raw .BIN text art (80x25
 # cells, character then attribute) so that any text-art editor can open
 # them; bin2image turns them into the ScreenImages table at build time.
 # tools/make_screen_images.py draws them.
 set(ENLIST_IMAGE_NAMES
   MENU LOGO BACKDROP GENINFO ANSI RIP VGA LOADER
-  UTILITY BBSMOD COURIER ESSAY THANKS CREDITS TELECOM MUSICIAN)  # table order
+  UTILITY BBSMOD COURIER ESSAY THANKS CREDITS TELECOM MUSICIAN LOGOTAIL)  # table order
 
 set(ENLIST_IMAGE_FILES)
 foreach(name ${ENLIST_IMAGE_NAMES})

@@ -15,11 +15,12 @@ namespace {
 constexpr int VirtualRowBytes = 320;
 constexpr int LeftHalf = 0, RightHalf = 160;
 
-// An 80x25 image into one half of the 160-column virtual screen.
-void CopyToHalf(ScreenImageIndex image, int half) {
+// An 80x25 image into one half of the 160-column virtual screen, from
+// virtual row `firstRow` down.
+void CopyToHalf(ScreenImageIndex image, int half, int firstRow = 0) {
   const uint8_t* cells = ImageCells(ScreenImages[image]);
   for (int r = 0; r < 25; ++r)
-    std::memcpy(VideoPages() + r * VirtualRowBytes + half, cells + r * 160, 160);
+    std::memcpy(VideoPages() + (r + firstRow) * VirtualRowBytes + half, cells + r * 160, 160);
 }
 
 }  // namespace
@@ -35,6 +36,11 @@ void PlayIntro() {
   WaitForRetrace();
   PanVirtualScreen(720, 0);  // the right half
   CopyToHalf(LogoScreen, RightHalf);
+  // Past 720 the view runs off each row's end into the left half of the row
+  // below, so the logo's tail goes there one row down and the scene goes on
+  // while the view drifts right. Its last row lands in page 2, which nothing
+  // else uses.
+  CopyToHalf(LogoTail, LeftHalf, 1);
 
   // The view drifts right, slowing, until six logo columns are left, then
   // swings back over the left half, where the backdrop is put in place

@@ -1,4 +1,5 @@
-// The sixteen finished 80x25 screens that travel inside the program. Each is
+// The sixteen finished 80x25 screens that travel inside the program, and the
+// logo's tail that the intro's pan shows beside the logo. Each is
 // a ScreenImage: three little-endian header words (width 80, height 25,
 // 4000 cell bytes) and then the 2000 cells, character and attribute.
 #pragma once
@@ -8,7 +9,7 @@
 
 constexpr int ScreenImageBytes = 4006;
 constexpr int ScreenImageHeader = 6;
-constexpr int ScreenImageCount = 16;
+constexpr int ScreenImageCount = 17;
 
 using ScreenImage = std::array<uint8_t, ScreenImageBytes>;
 
@@ -29,6 +30,7 @@ enum ScreenImageIndex {
   CreditsScreen = 13,
   TelecomScreen = 14,
   MusicianScreen = 15,
+  LogoTail = 16,  // the scene right of the logo, seen while the intro pans
 };
 
 // The read-only table, indexed by ScreenImageIndex.

@@ -1,8 +1,8 @@
-// Turns the sixteen raw .BIN screens (4000 bytes: 80x25 cells of character
+// Turns the raw .BIN screens (4000 bytes: 80x25 cells of character
 // and attribute) into a C++ source that defines the ScreenImages table, each
 // image with its header words (80, 25, 4000) in front.
 //
-//   bin2image OUTPUT.cpp IMAGE0.BIN ... IMAGE15.BIN
+//   bin2image OUTPUT.cpp IMAGE0.BIN ... IMAGE16.BIN
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -57,474 +57,569 @@ class Screen:
 
 
 # ---- Drawing --------------------------------------------------------------
+#
+# Art is drawn as shapes in screen dots (a cell is 9 dots wide and 16 high,
+# the screen 720x400), each shape painted with a shading ramp. Every cell is
+# then looked at through 4x4 sample points and drawn the way an ANSI artist
+# would: a whole cell of the ramp's shading, or a half block where an edge
+# runs through it, so curves and slopes step by half cells.
 
 FULL, UPPER, LOWER, LEFT, RIGHT = "█▀▄▌▐"
 LIGHT, MEDIUM, DARK = "░▒▓"
 BACKGROUNDS = (0, 1, 2, 3, 6, 7)  # usable with blinking on
+MIRROR = {UPPER: LOWER, LOWER: UPPER, LEFT: RIGHT, RIGHT: LEFT}
+DARKER = {8: 0, 9: 1, 10: 2, 11: 3, 12: 4, 13: 5, 14: 6, 15: 7, 4: 0, 5: 0}
+DOT_W, DOT_H = 9, 16
+SUB = 4
 
 
 def attr(fg, bg=0):
     return bg << 4 | fg
 
 
-class Bitmap:
-    """Pixels, two to a cell one above the other (a cell is 9x16 dots, so a
-    pixel is 9x8, nearly square). Any character but ' ' and '.' sets one."""
+# Shapes: a test for a dot inside, and a box (x0, y0, x1, y1) around them.
 
-    def __init__(self, lines):
-        self.lines = list(lines)
-        self.width = max(len(l) for l in self.lines)
-        self.height = len(self.lines)
+class Shape:
+    def __init__(self, inside, box):
+        self.inside, self.box = inside, box
 
-    def on(self, x, y):
-        if 0 <= y < self.height and 0 <= x < len(self.lines[y]):
-            return self.lines[y][x] not in " ."
+    def __contains__(self, point):
+        x, y = point
+        x0, y0, x1, y1 = self.box
+        return x0 <= x <= x1 and y0 <= y <= y1 and self.inside(x, y)
+
+
+def rrect(x0, y0, x1, y1, r=0.0):
+    """A rectangle with corners rounded by radius `r`."""
+    def inside(x, y):
+        dx = max(x0 + r - x, x - (x1 - r), 0)
+        dy = max(y0 + r - y, y - (y1 - r), 0)
+        return dx * dx + dy * dy <= r * r
+    return Shape(inside, (x0, y0, x1, y1))
+
+
+def ellipse(cx, cy, rx, ry):
+    return Shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1,
+                 (cx - rx, cy - ry, cx + rx, cy + ry))
+
+
+def poly(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+
+    def inside(x, y):
+        hit = False
+        for (ax, ay), (bx, by) in zip(points, points[-1:] + points[:-1]):
+            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+                hit = not hit
+        return hit
+    return Shape(inside, (min(xs), min(ys), max(xs), max(ys)))
+
+
+def union(*shapes):
+    boxes = [s.box for s in shapes]
+    return Shape(lambda x, y: any((x, y) in s for s in shapes),
+                 (min(b[0] for b in boxes), min(b[1] for b in boxes),
+                  max(b[2] for b in boxes), max(b[3] for b in boxes)))
+
+
+def minus(shape, *holes):
+    return Shape(lambda x, y: shape.inside(x, y) and not any((x, y) in h for h in holes),
+                 shape.box)
+
+
+def moved(shape, dx, dy):
+    x0, y0, x1, y1 = shape.box
+    return Shape(lambda x, y: shape.inside(x - dx, y - dy), (x0 + dx, y0 + dy, x1 + dx, y1 + dy))
+
+
+def clipped(shape, x0, y0, x1, y1):
+    a, b, c, d = shape.box
+    return Shape(shape.inside, (max(a, x0), max(b, y0), min(c, x1), min(d, y1)))
+
+
+def ribbon(points, widths):
+    """A band along the polyline `points`, `widths[i]` wide at point i."""
+    segments = list(zip(points, points[1:], widths, widths[1:]))
+    pad = max(widths) / 2
+
+    def inside(x, y):
+        for (ax, ay), (bx, by), wa, wb in segments:
+            vx, vy = bx - ax, by - ay
+            length = vx * vx + vy * vy or 1e-9
+            t = min(1, max(0, ((x - ax) * vx + (y - ay) * vy) / length))
+            px, py = ax + t * vx - x, ay + t * vy - y
+            half = (wa + t * (wb - wa)) / 2
+            if px * px + py * py <= half * half:
+                return True
         return False
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return Shape(inside, (min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad))
 
 
-def join(glyphs, gap=1):
-    """Glyphs side by side, bottoms aligned, `gap` pixels apart."""
-    height = max(len(g) for g in glyphs)
-    glyphs = [[""] * (height - len(g)) + list(g) for g in glyphs]
-    widths = [max(len(l) for l in g) for g in glyphs]
-    lines = []
-    for y in range(height):
-        line = ""
-        for g, w in zip(glyphs, widths):
-            line += g[y].ljust(w) + " " * gap
-        lines.append(line.rstrip())
-    return Bitmap(lines)
+# Noise without repeats, for texture.
+
+def _hash(ix, iy, seed):
+    h = (ix * 374761393 + iy * 668265263 + seed * 982451653) & 0xFFFFFFFF
+    h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535
 
 
-DENSITY = [LIGHT, MEDIUM, DARK, FULL]
-DARKER = {8: 0, 9: 1, 10: 2, 11: 3, 12: 4, 13: 5, 14: 6, 15: 7}
+def noise(x, y, seed=0):
+    ix, iy = math.floor(x), math.floor(y)
+    fx, fy = x - ix, y - iy
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    a, b = _hash(ix, iy, seed), _hash(ix + 1, iy, seed)
+    c, d = _hash(ix, iy + 1, seed), _hash(ix + 1, iy + 1, seed)
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
 
 
-class Tone:
-    """A shading character standing for a whole cell: `char` in `fg` on
-    `bg`. Where only half a cell is covered, `fg` stands for it."""
-
-    def __init__(self, char, fg, bg=0):
-        self.char, self.fg, self.bg = char, fg, bg
-
-
-def solid(p):
-    return p.fg if isinstance(p, Tone) else p
+def fbm(x, y, seed=0, octaves=3):
+    total, scale, weight = 0.0, 1.0, 0.5
+    for k in range(octaves):
+        total += weight * noise(x * scale, y * scale, seed + k)
+        scale, weight = scale * 2.1, weight / 2
+    return total / (1 - 0.5 ** octaves)
 
 
-class Canvas:
-    """Pixels over the whole screen, two to a cell (80x50). A pixel is a
-    colour 0-15 or a Tone."""
+# Ramps: shading from a bright colour down to a dark one through the block
+# shades, each step a (character, foreground, background).
 
-    def __init__(self):
-        self.pixels = {}
-
-    def set(self, x, y, p):
-        if 0 <= x < WIDTH and 0 <= y < 2 * HEIGHT:
-            self.pixels[(x, y)] = p
-
-    def get(self, x, y):
-        return self.pixels.get((x, y))
-
-    def stamp(self, x, y, bitmap, colour):
-        """`colour(px, py)` gives the pixel at bitmap position (px, py)."""
-        for py in range(bitmap.height):
-            for px in range(bitmap.width):
-                if bitmap.on(px, py):
-                    self.set(x + px, y + py, colour(px, py))
-
-    def render(self, s):
-        cells = {(x, y // 2) for (x, y) in self.pixels}
-        for x, r in sorted(cells):
-            row, column = r + 1, x + 1
-            under = s.cell(row, column)[1] >> 4
-            t, b = self.get(x, 2 * r), self.get(x, 2 * r + 1)
-            s.put(row, column, *cell_for(t, b, under))
+def ramp(*colours):
+    steps = [(FULL, colours[0], 0)]
+    for a, b in zip(colours, colours[1:]):
+        for char, share in ((DARK, 0.75), (MEDIUM, 0.5), (LIGHT, 0.25)):
+            if b in BACKGROUNDS:
+                steps.append((char, a, b))
+            elif a in BACKGROUNDS:
+                steps.append(({DARK: LIGHT, LIGHT: DARK}.get(char, char), b, a))
+        if b:
+            steps.append((FULL, b, 0))
+    return steps
 
 
-def cell_for(t, b, under):
-    """The character and attribute that best show pixel `t` above `b`."""
-    # Shading stands for the whole cell unless a solid half is there to show.
-    tones = [p for p in (t, b) if isinstance(p, Tone)]
-    if tones and all(p is None or isinstance(p, Tone) for p in (t, b)):
-        tone = max(tones, key=lambda p: DENSITY.index(p.char))
-        return tone.char, attr(tone.fg, tone.bg)
-    t, b = solid(t), solid(b)
-    if t is None:
-        t, b, char = b, None, LOWER
-    else:
-        char = UPPER
-    if b is None:
-        b = under
-    if t == b:
-        return FULL, attr(t)
-    if b in BACKGROUNDS:
-        return char, attr(t, b)
-    if t in BACKGROUNDS:
-        return (LOWER if char == UPPER else UPPER), attr(b, t)
-    # Two bright colours: the lower one is shown by its dark twin.
-    return char, attr(t, DARKER.get(b, 0))
+def pick(steps, t):
+    return steps[min(len(steps) - 1, max(0, int(t * len(steps))))]
+
+
+def solid(step):
+    """The colour a step reads as from afar, for half blocks at its edge."""
+    char, fg, bg = step
+    return bg if char in (LIGHT, " ") else fg
+
+
+class Layer:
+    """A shape and its paint: `paint(x, y, column, row)` gives the step at
+    a dot, or `paint` is one step for the whole shape."""
+
+    def __init__(self, shape, paint):
+        self.shape, self.paint = shape, paint
+
+    def step(self, x, y, column, row):
+        return self.paint(x, y, column, row) if callable(self.paint) else self.paint
+
+
+def half_cell(glyph, front, back):
+    if front == back:
+        return (FULL, attr(front)) if front else (" ", attr(7, 0))
+    if back in BACKGROUNDS and front:
+        return glyph, attr(front, back)
+    if front in BACKGROUNDS:
+        return MIRROR[glyph], attr(back, front)
+    return glyph, attr(front, DARKER.get(back, 0))
+
+
+def full_cell(step):
+    char, fg, bg = step
+    if char == FULL:
+        return (FULL, attr(fg)) if fg else (" ", attr(7, 0))
+    if char == " ":
+        return " ", attr(7, bg)
+    return char, attr(fg, bg)
+
+
+PATTERNS = [  # glyph, which of the 4x4 samples it covers (row-major)
+    (UPPER, [r < 2 for r in range(4) for c in range(4)]),
+    (LOWER, [r >= 2 for r in range(4) for c in range(4)]),
+    (LEFT, [c < 2 for r in range(4) for c in range(4)]),
+    (RIGHT, [c >= 2 for r in range(4) for c in range(4)]),
+]
+
+
+def draw(s, layers, rows=(1, HEIGHT), keep=None, origin=0):
+    """Draws `layers` (back to front) onto screen `s`, on rows `rows` only
+    and never on cells for which `keep(row, column)` is true. The screen's
+    left edge sits at dot `origin` of a scene wider than one screen."""
+    boxes = [l.shape.box for l in layers]
+    for row in range(rows[0], rows[1] + 1):
+        for column in range(1, WIDTH + 1):
+            if keep and keep(row, column):
+                continue
+            cx0, cy0 = origin + (column - 1) * DOT_W, (row - 1) * DOT_H
+            near = [k for k, b in enumerate(boxes)
+                    if b[0] <= cx0 + DOT_W and b[2] >= cx0 and b[1] <= cy0 + DOT_H and b[3] >= cy0]
+            if not near:
+                continue
+            ids = []
+            for j in range(SUB):
+                for i in range(SUB):
+                    x, y = cx0 + (i + 0.5) * DOT_W / SUB, cy0 + (j + 0.5) * DOT_H / SUB
+                    ids.append(next((k for k in reversed(near) if (x, y) in layers[k].shape), -1))
+            present = set(ids)
+            if present == {-1}:
+                continue
+            centre = (cx0 + DOT_W / 2, cy0 + DOT_H / 2, column, row)
+            front = max(present)
+            if len(present) == 1:
+                s.put(row, column, *full_cell(layers[front].step(*centre)))
+                continue
+            others = [k for k in ids if k != front]
+            back = max(set(others), key=others.count)
+            mask = [k == front for k in ids]
+            best, glyph = sum(mask), None  # mismatches if the cell showed only the back
+            if SUB * SUB - best < best:
+                best, glyph = SUB * SUB - best, FULL
+            for g, pattern in PATTERNS:
+                wrong = sum(m != p for m, p in zip(mask, pattern))
+                if wrong < best:
+                    best, glyph = wrong, g
+            under = s.cell(row, column)
+            back_step = layers[back].step(*centre) if back >= 0 else \
+                (" ", 7, under[1] >> 4) if under[0] in (32, 0, 255) else (FULL, under[1] & 15, 0)
+            if glyph is None:
+                s.put(row, column, *full_cell(back_step))
+            elif glyph == FULL:
+                s.put(row, column, *full_cell(layers[front].step(*centre)))
+            else:
+                front_colour = solid(layers[front].step(*centre))
+                s.put(row, column, *half_cell(glyph, front_colour, solid(back_step)))
 
 
 # ---- Lettering ------------------------------------------------------------
 
-# The group's name, sixteen pixels (eight rows) high.
-KELP_MEDIUM = {
-    "K": [
-        ".###....###.",
-        "####....####",
-        "####...####.",
-        "####...####.",
-        "####..####..",
-        "####..####..",
-        "####.####...",
-        "####.####...",
-        "#########...",
-        "#########...",
-        "####.#####..",
-        "####.#####..",
-        "####..#####.",
-        "####..#####.",
-        "####...#####",
-        ".###...#####",
-    ],
-    "E": [
-        ".#########.",
-        "###########",
-        "###########",
-        "####.......",
-        "####.......",
-        "####.......",
-        "#########..",
-        "#########..",
-        "#########..",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "###########",
-        "###########",
-        ".#########.",
-    ],
-    "L": [
-        ".###.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "####.......",
-        "###########",
-        "###########",
-        ".#########.",
-    ],
-    "P": [
-        ".##########.",
-        "############",
-        "############",
-        "####....####",
-        "####....####",
-        "####....####",
-        "####....####",
-        "############",
-        "############",
-        "###########.",
-        "####........",
-        "####........",
-        "####........",
-        "####........",
-        "####........",
-        ".###........",
-    ],
-}
+def bevelled(shape, steps, top, height, light=0.4, depth=(7, 10), shift=0.0, seed=0, span=1.0):
+    """Paint for a solid shape lit from the upper left: the ramp runs
+    diagonally across its face, from `top` down `height` dots and across its
+    own width by the share `light`; the edges that face the light catch it,
+    the ones facing away are in shade."""
+    dx, dy = depth
+    left, right = shape.box[0], shape.box[2]
+
+    def paint(x, y, column, row):
+        across = (x - left) / max(1, right - left)
+        t = (shift + ((y - top) / height * (1 - light) + across * light) * (1 - shift)) * span
+        if not shape.inside(x, y - dy) or not shape.inside(x - dx, y - dy / 2):
+            return steps[0] if y - top < height * 0.5 else steps[1]
+        if not shape.inside(x + dx, y) or not shape.inside(x, y + dy):
+            t += 0.22
+        return pick(steps, max(t, 1 / len(steps)))
+    return paint
 
 
-# The group's name for the intro, twenty-four pixels (twelve rows) high.
-KELP_LARGE = {
-    "K": [
-        ".####.....######",
-        "#####.....######",
-        "#####....######.",
-        "#####....######.",
-        "#####...######..",
-        "#####...######..",
-        "#####..######...",
-        "#####..######...",
-        "#####.######....",
-        "#####.######....",
-        "###########.....",
-        "###########.....",
-        "##########......",
-        "##########......",
-        "###########.....",
-        "###########.....",
-        "#####.######....",
-        "#####.######....",
-        "#####..######...",
-        "#####..######...",
-        "#####...######..",
-        "#####...######..",
-        "#####....######.",
-        ".####....######.",
-    ],
-    "E": [
-        ".###############",
-        "################",
-        "################",
-        "################",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#############...",
-        "#############...",
-        "#############...",
-        "#############...",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "################",
-        "################",
-        "################",
-        ".###############",
-    ],
-    "L": [
-        ".####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "################",
-        "################",
-        "################",
-        ".###############",
-    ],
-    "P": [
-        ".##############.",
-        "################",
-        "################",
-        "################",
-        "#####......#####",
-        "#####......#####",
-        "#####......#####",
-        "#####......#####",
-        "#####......#####",
-        "#####......#####",
-        "#####......#####",
-        "#####......#####",
-        "################",
-        "################",
-        "################",
-        "###############.",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        "#####...........",
-        ".####...........",
-    ],
-}
+def sided(shape, lit, body, dark, dx=5):
+    """Paint for a thin, upright shape: lit on its left, shaded on its right."""
+    def paint(x, y, column, row):
+        if not shape.inside(x - dx, y):
+            return lit
+        return dark if not shape.inside(x + dx, y) else body
+    return paint
 
 
-# The program's name, lower case: sixteen pixels with ascenders.
-ENLIST = {
-    "e": [
-        ".########.",
-        "##########",
-        "###....###",
-        "###....###",
-        "##########",
-        "##########",
-        "###.......",
-        "###.......",
-        "###.....##",
-        "##########",
-        ".########.",
-    ],
-    "n": [
-        "########..",
-        "#########.",
-        "###...####",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-    ],
-    "l": [
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "####",
-        ".###",
-    ],
-    "i": [
-        "###",
-        "###",
-        "...",
-        "...",
-        "...",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-        "###",
-    ],
-    "s": [
-        ".#########",
-        "##########",
-        "###.......",
-        "###.......",
-        "#########.",
-        ".#########",
-        ".......###",
-        ".......###",
-        ".......###",
-        "##########",
-        "#########.",
-    ],
-    "t": [
-        ".###...",
-        ".###...",
-        ".###...",
-        ".###...",
-        ".###...",
-        "#######",
-        "#######",
-        ".###...",
-        ".###...",
-        ".###...",
-        ".###...",
-        ".###...",
-        ".###...",
-        ".###..#",
-        ".######",
-        "..####.",
-    ],
-}
+def letter_k(x, y, w, h, stem):
+    box = (x, y, x + w, y + h)
+    arm = ribbon([(x + stem * 0.8, y + h * 0.62), (x + w - stem * 0.6, y + stem * 0.2)],
+                 [stem * 1.15] * 2)
+    leg = ribbon([(x + stem * 1.3, y + h * 0.42), (x + w - stem * 0.6, y + h - stem * 0.2)],
+                 [stem * 1.2] * 2)
+    return union(rrect(x, y, x + stem, y + h, stem * 0.3), clipped(arm, *box), clipped(leg, *box))
 
 
-# A tiny capital alphabet, five pixels high and one pixel thin.
-TINY = {
-    "T": ["###", ".#.", ".#.", ".#.", ".#."],
-    "H": ["#.#", "#.#", "###", "#.#", "#.#"],
-    "A": [".#.", "#.#", "###", "#.#", "#.#"],
-    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"],
-    "K": ["#.#", "#.#", "##.", "#.#", "#.#"],
-    "S": [".##", "#..", ".#.", "..#", "##."],
-    "!": ["#", "#", "#", ".", "#"],
-}
+def letter_e(x, y, w, h, stem, bar):
+    r = bar * 0.6
+    return union(rrect(x, y, x + stem + r, y + h, stem * 0.35),
+                 rrect(x, y, x + w, y + bar, r),
+                 rrect(x, y + h / 2 - bar / 2, x + w * 0.78, y + h / 2 + bar / 2, r),
+                 rrect(x, y + h - bar, x + w, y + h, r))
 
 
-def word(font, text, gap=2):
-    return join([font[ch] for ch in text], gap)
+def letter_l(x, y, w, h, stem, bar):
+    return union(rrect(x, y, x + stem, y + h, stem * 0.35), rrect(x, y + h - bar, x + w, y + h, bar * 0.6))
+
+
+def letter_p(x, y, w, h, stem, bar):
+    bowl = h * 0.62
+    outer = rrect(x, y, x + w, y + bowl, bowl * 0.42)
+    counter = rrect(x + stem, y + bar, x + w - stem, y + bowl - bar, bar * 0.5)
+    return union(rrect(x, y, x + stem, y + h, stem * 0.35), minus(outer, counter))
+
+
+def kelp_word(x, y, h, letter_w=None, gap=None):
+    """The group's name: a list of letter shapes and the x after the last."""
+    w = letter_w or h * 1.0
+    stem, bar = w * 0.27, h * 0.2
+    gap = gap if gap is not None else w * 0.18
+    shapes = []
+    for make in (lambda x: letter_k(x, y, w * 1.05, h, stem),
+                 lambda x: letter_e(x, y, w * 0.9, h, stem, bar),
+                 lambda x: letter_l(x, y, w * 0.86, h, stem, bar),
+                 lambda x: letter_p(x, y, w, h, stem, bar)):
+        shape = make(x)
+        shapes.append(shape)
+        x = shape.box[2] + gap
+    return shapes, x - gap
+
+
+def ring(cx, cy, rx, ry, thick_x, thick_y):
+    return minus(ellipse(cx, cy, rx, ry), ellipse(cx, cy, rx - thick_x, ry - thick_y))
+
+
+def enlist_word(x, y, h, stem, bar, gap):
+    """'enlist' in lower case, its x-height `h` from dot row `y`."""
+    asc = h * 0.55
+    shapes = []
+    w = h * 1.0  # e
+    cx, cy = x + w / 2, y + h / 2
+    e = union(minus(ring(cx, cy, w / 2, h / 2, stem, bar),
+                    rrect(cx, cy + bar / 2, x + w + 1, cy + h * 0.2)),
+              rrect(x + stem / 2, cy - bar / 2, x + w - stem / 3, cy + bar / 2))
+    shapes.append(e)
+    x += w + gap
+    w = h * 0.95  # n
+    arch = clipped(ring(x + w / 2, y + h * 0.48, w / 2, h * 0.48, stem, bar), x, y, x + w, y + h * 0.48)
+    shapes.append(union(rrect(x, y, x + stem, y + h, 4), arch,
+                        rrect(x + w - stem, y + h * 0.45, x + w, y + h, 4)))
+    x += w + gap
+    shapes.append(union(rrect(x, y - asc, x + stem, y + h, stem * 0.4)))  # l
+    x += stem + gap
+    shapes.append(union(rrect(x, y, x + stem, y + h, stem * 0.4),  # i
+                        ellipse(x + stem / 2, y - asc * 0.55, stem * 0.55, asc * 0.32)))
+    x += stem + gap
+    w, half = h * 0.85, h / 2  # s
+    upper = ring(x + w / 2, y + half / 2 + bar / 4, w / 2, half / 2 + bar / 4, stem * 0.9, bar)
+    lower = ring(x + w / 2, y + h - half / 2 - bar / 4, w / 2, half / 2 + bar / 4, stem * 0.9, bar)
+    shapes.append(union(minus(upper, rrect(x + w / 2, y + half * 0.55, x + w + 1, y + half + 1)),
+                        minus(lower, rrect(x - 1, y + half - 1, x + w / 2, y + h - half * 0.55))))
+    x += w + gap
+    w = h * 0.7  # t
+    shapes.append(union(rrect(x + w * 0.2, y - asc * 0.7, x + w * 0.2 + stem, y + h - bar, 3),
+                        rrect(x, y, x + w, y + bar, bar * 0.4),
+                        clipped(ring(x + w * 0.2 + stem + bar * 0.6, y + h - bar * 1.5, stem + bar * 0.6,
+                                     bar * 1.5, stem, bar),
+                                x + w * 0.2, y + h - bar * 1.5, x + w, y + h)))
+    return shapes, x + w
 
 
 # ---- Scenery --------------------------------------------------------------
 
-def frond(c, x0, base, top, width=2.0, sway=5.0, phase=0.0, lean=0.0, waves=1.2,
-          colours=(10, 2, Tone(DARK, 2), 8)):
-    """A kelp frond on canvas `c`: a ribbon rising from pixel row `base` at
-    column `x0` to pixel row `top`, swaying more and narrowing towards its
-    tip, lit on its left edge and shaded on its right."""
-    lit, body, shade, edge = colours
-    height = base - top
-    for y in range(base, top - 1, -1):
-        t = (base - y) / height
-        cx = x0 + sway * t * math.sin(t * waves * 2 * math.pi + phase) + lean * t * t
-        hw = width * (1 - 0.85 * t) + 0.4
-        left, right = round(cx - hw), round(cx + hw)
-        for x in range(left, right + 1):
-            if x == left:
-                p = lit
-            elif x == right and right - left >= 2:
-                p = edge
-            elif x == right - 1 and right - left >= 3:
-                p = shade
-            else:
-                p = body
-            c.set(x, y, p)
+SEA = ramp(11, 3, 1, 0)
+SAND = [(LIGHT, 14, 6), (FULL, 6, 0), (DARK, 6, 0), (MEDIUM, 6, 0), (LIGHT, 6, 0)]
+STONE = [(FULL, 7, 0), (DARK, 8, 7), (FULL, 8, 0), (DARK, 8, 0), (MEDIUM, 8, 0), (LIGHT, 8, 0)]
+
+
+def caustic(x, y, seed=0):
+    """The net of light that the waves focus under the surface: near 0 on
+    its bright threads, up to 1 in the dark cells between them."""
+    wob = 0.6 * math.sin(x / 83 + seed) + 0.4 * math.sin(y / 11 + x / 151)
+    u = x / 64 + 0.9 * math.sin(y / 17 + x / 97 + seed) + wob
+    v = x / 47 - y / 23 + 0.8 * math.sin(x / 71 + 2 * seed) - wob
+    return min(abs(math.sin(u * math.pi)), abs(math.sin(v * math.pi)))
+
+
+def surface(y0=0, depth=30, seed=1, x0=0, x1=WIDTH * DOT_W, steps=SEA):
+    """The water's surface seen from below: a sheet of light, brightest
+    where the waves focus it into a net of caustics, that hangs in slow
+    swells to a wavering lower edge."""
+    def edge(x):
+        swell = 0.5 + 0.3 * math.sin(x / 97 + seed) + 0.2 * math.sin(x / 41 + 2 * seed)
+        return y0 + depth * (0.3 + 0.7 * swell ** 2)
+
+    def inside(x, y):
+        return y <= edge(x)
+
+    def paint(x, y, column, row):
+        down = (y - y0) / max(1, edge(x) - y0)
+        net = caustic(x, y, seed)
+        t = 0.1 + 0.6 * down + (0.45 * net - 0.15)
+        return pick(steps, t)
+    return Layer(Shape(inside, (x0, y0, x1, y0 + depth)), paint)
+
+
+def seabed(top, bottom, seed=2, swell=10, x0=0, x1=WIDTH * DOT_W, steps=SAND, lit=0.0):
+    """Sand: rolling dunes, lit on their crests, grainy and never the same
+    twice across the screen."""
+    def crest(x):
+        return top + swell * fbm(x / 70, 0.3, seed)
+
+    def inside(x, y):
+        return y >= crest(x)
+
+    def paint(x, y, column, row):
+        depth = (y - crest(x)) / max(1, bottom - top)
+        grain = fbm(x / 26, y / 7, seed + 7)
+        t = lit + 0.15 + depth * 0.6 + 0.7 * (grain - 0.5)
+        if y - crest(x) < 6:
+            t -= 0.25
+        return pick(steps, t)
+    return Layer(Shape(inside, (x0, top, x1, bottom)), paint)
+
+
+def stone(cx, cy, rx, ry, seed=4, steps=STONE):
+    """A rounded rock, lit from above left."""
+    shape = poly([(cx + rx * (0.85 + 0.15 * noise(a, 0, seed)) * math.cos(a * math.pi / 6),
+                   cy + ry * (0.85 + 0.15 * noise(a, 1, seed)) * math.sin(a * math.pi / 6))
+                  for a in range(12)])
+    return Layer(shape, bevelled(shape, steps, cy - ry, 2 * ry, 0, (6, 9), 0.2, seed))
+
+
+def blade(px, py, side, length, width, droop, lift=1.3):
+    """A kelp blade from its stipe at (px, py): a long leaf that rises away
+    from the stipe, widest a third of the way out, and droops to a point.
+    Returns the shape and a function giving how far out (0-1) a dot lies and
+    whether it is on the blade's upper, lit side."""
+    def centre(u):
+        return (px + side * length * u, py - length * lift * u + droop * u * u * length)
+
+    top, bottom = [], []
+    for k in range(13):
+        u = k / 12
+        cx, cy = centre(u)
+        half = width / 2 * math.sin(math.pi * min(1, u * 1.5 + 0.08)) ** 0.8 if u < 0.66 else \
+            width / 2 * (1 - u) / 0.34
+        top.append((cx, cy - half))
+        bottom.append((cx, cy + half))
+    shape = poly(top + bottom[::-1])
+
+    def where(x, y):
+        u = min(1, max(0, (x - px) * side / length))
+        return u, y < centre(u)[1]
+    return shape, where
+
+
+def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, colours=(10, 2), width=16.0,
+         blades=4, lean=0.0, steps=None, stipe=None):
+    """A giant-kelp frond rising from its holdfast at (x0, base): one
+    swaying stipe, narrowing upwards, with long blades that leave it by
+    turns to either side. The stipe is in the dark green; the blades are lit
+    where they leave it and on their upper edge and go darker towards their
+    tips. Returns the layers back to front."""
+    bright, dark = colours
+    steps = steps or ramp(bright, dark, 0)
+    stipe_step = stipe or steps[min(len(steps) - 1, 4)]
+    rng = random.Random(seed)
+
+    def at(t):
+        return (x0 + sway * math.sin(t * 3.1 + phase) * t + lean * t * t, base - height * t)
+
+    points = [at(k / 24) for k in range(25)]
+    stipe = ribbon(points, [width * (1 - 0.55 * k / 24) for k in range(25)])
+    layers = []
+    for k in range(blades):
+        t = (k + 0.6) / (blades + 0.2)
+        px, py = at(t)
+        side = 1 if (k + seed) % 2 else -1
+        length = (64 + 20 * rng.random()) * (1.15 - 0.45 * t)
+        shape, where = blade(px, py, side, length, 28 - 8 * t, 0.5 + 0.3 * rng.random(), 0.9)
+
+        def paint(x, y, column, row, where=where):
+            u, lit = where(x, y)
+            return pick(steps, 0.05 + 0.7 * u + (0 if lit else 0.18))
+        layers.append(Layer(shape, paint))
+    layers.append(Layer(stipe, stipe_step))
+    return layers
+
+
+def blade_tuft(x, base, height, seed=0, colours=(10, 2)):
+    """A tuft of eelgrass: three or four thin blades from one point."""
+    rng = random.Random(seed)
+    layers = []
+    for k in range(rng.choice((3, 4))):
+        bend = rng.uniform(-1, 1) * 14
+        h = height * rng.uniform(0.6, 1.0)
+        path = [(x + k * 4 - 6, base), (x + k * 4 - 6 + bend * 0.4, base - h * 0.5), (x + k * 4 - 6 + bend, base - h)]
+        shape = ribbon(path, [5, 4, 1])
+        layers.append(Layer(shape, sided(shape, (FULL, colours[0], 0), (FULL, colours[1], 0),
+                                         (DARK, colours[1], 0), 3)))
+    return layers
 
 
 BUBBLES = [".", "∙", "o", "°", "O"]
 
 
-def bubbles(s, column, bottom, top, colours=(3, 11, 15), seed=0):
+def bubbles(s, column, bottom, top, colours=(3, 11, 15), seed=0, keep=None):
     """A trail of bubbles growing as they rise."""
     rng = random.Random(seed)
     r = bottom
     while r >= top:
         size = min(len(BUBBLES) - 1, (bottom - r) * len(BUBBLES) // max(1, bottom - top + 1))
         col = column + rng.choice((-1, 0, 0, 1))
-        s.put(r, col, BUBBLES[size], attr(colours[min(len(colours) - 1, size * len(colours) // 5)]))
+        if not (keep and keep(r, col)):
+            s.put(r, col, BUBBLES[size], attr(colours[min(len(colours) - 1, size * len(colours) // 5)]))
         r -= rng.choice((1, 2, 2, 3))
 
 
-def surface(s, row, colour=1, glint=9):
-    """The water surface seen from below: a thin band of gentle waves."""
-    for x in range(WIDTH):
-        wave = math.sin(x * 0.5) + 0.6 * math.sin(x * 0.21 + 1)
-        if wave > 0.9:
-            s.put(row, x + 1, FULL, attr(colour))
-        else:
-            s.put(row, x + 1, UPPER, attr(glint if wave < -0.9 else colour))
+def signature(s, row, column, colours=(8, 3)):
+    """The artist's tag, as the scene signed its work."""
+    dark, bright = colours
+    s.put(row, column, "ut", attr(bright))
+    s.put(row, column + 2, "/", attr(dark))
+    s.put(row, column + 3, "kLp", attr(dark))
 
 
-def sand(c, crest, bottom, phase=0.0):
-    """Sand dunes on canvas `c` from about pixel row `crest` down to row
-    `bottom`; the last cell row is grained."""
-    for x in range(WIDTH):
-        top = crest + round(0.7 * math.sin(x * 0.21 + phase) + 0.5 * math.sin(x * 0.06 + 2 * phase))
-        for y in range(top, bottom + 1):
-            c.set(x, y, Tone(LIGHT, 14, 6) if y >= bottom - 1 else 6)
+def sprite(s, row, column, pixels, palette):
+    """Pixel art at half-block size: each string of `pixels` is half a row,
+    each character a pixel coloured by `palette` (left out: see-through)."""
+    for j in range(0, len(pixels), 2):
+        upper, lower = pixels[j], pixels[j + 1] if j + 1 < len(pixels) else ""
+        for i in range(max(len(upper), len(lower))):
+            r, c = row + j // 2, column + i
+            if not s.inside(r, c):
+                continue
+            top = palette.get(upper[i]) if i < len(upper) else None
+            bottom = palette.get(lower[i]) if i < len(lower) else None
+            if top is None and bottom is None:
+                continue
+            char, a = s.cell(r, c)
+            fg, bg = a & 15, a >> 4
+            under = {219: (fg, fg), 223: (fg, bg), 220: (bg, fg)}.get(
+                char, (bg, bg) if char in (32, 0, 255) else (0, 0))
+            top = under[0] if top is None else top
+            bottom = under[1] if bottom is None else bottom
+            s.put(r, c, *half_cell(UPPER, top, bottom))
+
+
+# Fish swimming left: B lit scales, b body, d belly and fins, o the eye.
+FISH = ["     bBB      ",
+        "   BBBgBBb   d",
+        " BoBBgBBBBb bd",
+        "BBBBgBBBBbbbd ",
+        " dbbgbbbbbd bd",
+        "   dddddd    d"]
+SMALL_FISH = ["   bBBb    ",
+              " BoBBBBb bd",
+              "BBBBBBbbbd ",
+              " ddbbbbd  d"]
+
+
+def mirrored(pixels):
+    return [line[::-1] for line in pixels]
+
+
+# The group's name in a blocky pixel face, five pixels high.
+PIXEL_FACE = {
+    "K": ["XX..X", "XX.X.", "XXX..", "XX.X.", "XX..X"],
+    "E": ["XXXXX", "XX...", "XXXX.", "XX...", "XXXXX"],
+    "L": ["XX...", "XX...", "XX...", "XX...", "XXXXX"],
+    "P": ["XXXX.", "XX..X", "XXXX.", "XX...", "XX..."],
+}
+
+
+def pixel_word(s, row, column, word, shades, shadow):
+    """`word` in the pixel face, each pixel row in its shade of `shades`
+    (top to bottom), over a shadow one pixel down and right."""
+    lines = ["  ".join(PIXEL_FACE[ch][k] for ch in word) for k in range(5)]
+    shade = [" " + line.replace("X", "s") for line in [""] + lines]
+    sprite(s, row, column, shade, {"s": shadow})
+    sprite(s, row, column, [line.replace("X", "%x" % shades[k]) for k, line in enumerate(lines)],
+           {"%x" % c: c for c in shades})
 
 
 # ---- Form building blocks -------------------------------------------------
@@ -580,14 +675,19 @@ def title_tag(s, accent):
     """The group's tag at the right end of the title row, in the page's
     colour."""
     dark, bright = accent
-    s.put(2, 62, "░▒▓█▌", attr(dark))
-    s.put(2, 68, "k e l p", attr(bright))
-    s.put(2, 76, "▐█▓▒░", attr(dark))
+    s.put(2, 58, "·∙°", attr(dark))
+    s.put(2, 62, "░▒▓", attr(dark))
+    s.put(2, 65, " k e l p ", attr(bright, dark if dark in BACKGROUNDS else 0))
+    s.put(2, 74, "▓▒░", attr(dark))
+    s.put(2, 78, "ut", attr(8))
+
+
 
 
 # ---- The screens ----------------------------------------------------------
 
 ARROWS = bytes((27, 32, 26))
+LOGO_STEPS = ramp(15, 11, 3, 1)
 
 
 def menu_entries(s):
@@ -607,25 +707,30 @@ def menu_entries(s):
     s.put(20, 61, "Musician", green)
 
 
+def logo_layers(letters, steps, shadow=(DARK, 1, 0), offset=(6, 8), light=0.45, seed=0, span=0.8):
+    top = min(l.box[1] for l in letters)
+    height = max(l.box[3] for l in letters) - top
+    layers = [Layer(moved(l, *offset), shadow) for l in letters] if shadow else []
+    for k, l in enumerate(letters):
+        layers.append(Layer(l, bevelled(l, steps, top, height, light, (6, 9), 0.05, seed + k, span)))
+    return layers
+
+
 def menu_backdrop():
     s = Screen()
-    surface(s, 1)
-    weed = Canvas()
-    for x, top, phase, lean in ((2, 8, 0.0, 5), (7, 14, 2.0, -3), (12, 20, 4.0, 3),
-                                (77, 6, 1.0, -6), (72, 12, 5.0, 3), (67, 19, 3.0, -2)):
-        frond(weed, x, 33, top, 2.0, 4.0, phase, lean)
-    weed.render(s)
-    for column, bottom, top, seed in ((17, 16, 8, 1), (64, 14, 3, 2)):
+    letters, right = kelp_word(0, 36, 118, 114, 20)
+    shift = (WIDTH * DOT_W - right) / 2
+    letters = [moved(l, shift, 0) for l in letters]
+    ledges = [stone(44, 250, 62, 22, 11), stone(112, 258, 36, 13, 12),
+              stone(676, 248, 60, 24, 13), stone(610, 260, 32, 11, 14)]
+    weed = (kelp(28, 250, 215, 18, 0.0, 1) + kelp(70, 258, 160, 14, 2.2, 2) +
+            kelp(660, 246, 225, 20, 1.3, 3) + kelp(700, 250, 150, 12, 4.0, 4))
+    layers = ([surface(0, 48)] + weed + ledges +
+              logo_layers(letters, LOGO_STEPS, light=0.3) +
+              blade_tuft(150, 272, 40, 5) + blade_tuft(585, 272, 34, 6))
+    draw(s, layers, rows=(1, 17))
+    for column, bottom, top, seed in ((17, 15, 9, 1), (63, 14, 10, 2)):
         bubbles(s, column, bottom, top, seed=seed)
-    logo = word(KELP_MEDIUM, "KELP")
-    c = Canvas()
-    x, y = 40 - logo.width // 2, 2
-    c.stamp(x + 1, y + 1, logo, lambda px, py: 8)
-    ramp = [15, 11, 11, 11, Tone(MEDIUM, 11, 2), Tone(MEDIUM, 11, 2), 10, 10,
-            Tone(DARK, 10, 2), Tone(DARK, 10, 2), 2, 2, Tone(DARK, 2), Tone(DARK, 2),
-            Tone(MEDIUM, 2), Tone(MEDIUM, 2)]
-    c.stamp(x, y, logo, lambda px, py: ramp[py])
-    c.render(s)
     s.put(12, 20, "a p p l i c a t i o n   g e n e r a t o r", attr(3))
     s.put(16, 33, "≈ enlist", attr(1))
     s.put(16, 35, "enlist", attr(3))
@@ -636,21 +741,16 @@ def menu_backdrop():
 
 
 def footer(s):
-    """The sea floor under the menu: a strip of sand with pebbles and tufts
-    of weed, kept to rows 21 and 22."""
-    c = Canvas()
-    sand(c, 41, 43, 1.0)
+    """The sea floor under the menu, kept to rows 21 and 22."""
+    layers = [seabed(322, 352, 21, 8)]
     rng = random.Random(7)
-    for _ in range(7):
-        x = rng.randrange(1, WIDTH - 2)
-        c.set(x, 42, 8)
-        c.set(x + 1, 42, 7)
-        c.set(x + 1, 43, 8)
-    for x in (4, 16, 30, 45, 57, 70):
-        c.set(x, 41, 2)
-        c.set(x + 1, 40, 10)
-        c.set(x - 1, 40, 2)
-    c.render(s)
+    for k in range(6):
+        x = 40 + k * 120 + rng.uniform(-30, 30)
+        layers.append(stone(x, 344, rng.uniform(10, 22), rng.uniform(5, 8), 30 + k))
+    for k, x in enumerate((20, 205, 300, 470, 540, 700)):
+        layers += blade_tuft(x, 346, 22, 40 + k)
+    draw(s, layers, rows=(21, 22))
+    signature(s, 22, 73)
 
 
 def menu_screen(backdrop):
@@ -659,66 +759,91 @@ def menu_screen(backdrop):
     return s
 
 
-def striped(c, x, y, bitmap, colour, gaps):
-    """Stamps `bitmap` with the pixel rows in `gaps` left open: lettering
-    that thins out into stripes towards its foot."""
-    c.stamp(x, y, bitmap, colour)
-    for py in gaps:
-        for px in range(bitmap.width):
-            if bitmap.on(px, py):
-                c.pixels.pop((x + px, y + py), None)
+GREY_STEPS = [(FULL, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0), (" ", 7, 0)]
 
 
-def logo_screen():
-    """The intro's first picture, all in light grey: the shading is in the
-    characters alone."""
-    s = Screen()
-    grey = 7
-    weed = Canvas()
-    shades = (Tone(DARK, grey), Tone(MEDIUM, grey), Tone(LIGHT, grey), Tone(LIGHT, grey))
-    for x, top, phase, lean in ((3, 30, 0.0, 4), (8, 38, 2.5, -2), (73, 36, 1.0, 2),
-                                (78, 28, 4.0, -4)):
-        frond(weed, x, 49, top, 1.5, 3.0, phase, lean, colours=shades)
-    weed.render(s)
-    logo = word(KELP_LARGE, "KELP", 3)
-    c = Canvas()
-    x, y = 40 - logo.width // 2, 10
-    c.stamp(x + 2, y + 2, logo, lambda px, py: Tone(LIGHT, grey))
-    c.stamp(x + 1, y + 1, logo, lambda px, py: Tone(MEDIUM, grey))
-    striped(c, x, y, logo, lambda px, py: grey, (13, 16, 18, 20, 22))
-    c.render(s)
-    tag = "░▒▓█▀▀▀▀▀▀▀▀  p r o d u c t i o n s  ▀▀▀▀▀▀▀▀█▓▒░"
-    s.put(21, 41 - len(tag) // 2, tag, grey)
-    for column, bottom, top, seed in ((10, 5, 1, 4), (33, 5, 2, 5), (59, 4, 1, 6), (70, 5, 3, 7)):
-        bubbles(s, column, bottom, top, colours=(grey,), seed=seed)
-    return s
+def grey_only(layers):
+    """The intro's logo is in light grey alone: shading in the characters."""
+    out = []
+    for l in layers:
+        def paint(x, y, column, row, l=l):
+            char, fg, bg = l.step(x, y, column, row)
+            level = {FULL: 0, DARK: 1, MEDIUM: 2, LIGHT: 3, " ": 4}[char]
+            if fg in (8, 1, 2, 6) and char != " ":
+                level = min(3, level + 2)
+            return GREY_STEPS[level]
+        out.append(Layer(l.shape, paint))
+    return out
+
+
+GREY_KELP = [(FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
+GREY_FISH = ["".join("X" if ch in "Bbd" else ch for ch in line) for line in FISH]  # g, o: black
+
+
+def logo_scene():
+    """The intro's first picture and its tail, all in light grey, as one
+    scene two screens wide: the logo fills the first; the intro's pan drifts
+    right until six of its columns are left, and meanwhile the tail brings in
+    the kelp forest beside it, a rock, a shoal and the sand."""
+    scene = 2 * WIDTH * DOT_W
+    letters, right = kelp_word(0, 80, 150, 128, 22)
+    shift = (WIDTH * DOT_W - right) / 2 - 30
+    letters = [moved(l, shift, 0) for l in letters]
+    grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
+            (LIGHT, 7, 0)]
+    forest = []
+    for k, (x, base, h, sway, phase) in enumerate((
+            (34, 400, 250, 16, 3.0), (660, 400, 330, 18, 0.3), (770, 404, 380, 22, 2.0),
+            (905, 330, 250, 14, 1.1), (1150, 334, 220, 16, 4.2), (1290, 404, 360, 20, 0.9),
+            (1370, 404, 260, 14, 2.6))):
+        forest += kelp(x, base, h, sway, phase, 50 + k, steps=GREY_KELP, stipe=(DARK, 7, 0),
+                       blades=5 if h > 300 else 4)
+    rock = [stone(1030, 372, 150, 52, 7), stone(900, 384, 70, 26, 8), stone(1200, 386, 60, 22, 9)]
+    layers = ([surface(0, 28, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
+              [seabed(376, 400, 5, 14, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
+              grey_only(rock + [stone(40, 396, 60, 18, 6)]) +
+              logo_layers(letters, grey, shadow=(LIGHT, 7, 0), offset=(9, 10)))
+    logo, tail = Screen(), Screen()
+    draw(logo, layers)
+    draw(tail, layers, origin=WIDTH * DOT_W)
+    tag = "░▒▓█▀▀▀▀▀▀  p r o d u c t i o n s  ▀▀▀▀▀▀█▓▒░"
+    logo.put(17, 38 - len(tag) // 2, tag, 7)
+    for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6)):
+        bubbles(logo, column, bottom, top, colours=(7,), seed=seed)
+    for column, bottom, top, seed in ((46, 18, 5, 13), (14, 20, 9, 14)):
+        bubbles(tail, column, bottom, top, colours=(7,), seed=seed)
+    for row, column, pixels in ((9, 30, GREY_FISH), (11, 50, GREY_FISH), (13, 38, GREY_FISH),
+                                (7, 58, GREY_FISH)):
+        sprite(tail, row, column, pixels, {"X": 7, "o": 0, "g": 0})
+    logo.put(24, 26, "ut", 7)
+    logo.put(24, 28, "/kLp", 7)
+    return logo, tail
 
 
 def general_info_screen():
     s = Screen()
-    surface(s, 1)
-    weed = Canvas()
-    for x, top, phase, lean in ((66, 15, 3.5, -2), (72, 9, 0.5, 1), (78, 14, 2.5, 1)):
-        frond(weed, x, 28, top, 1.5, 1.5, phase, lean)
-    weed.render(s)
-    name = word(ENLIST, "enlist", 2)
-    c = Canvas()
-    x, y = 5, 5
-    c.stamp(x + 1, y + 1, name, lambda px, py: 8)
-    ramp = [15, 15, 11, 11, 11, 11, Tone(DARK, 11, 3), Tone(DARK, 11, 3),
-            Tone(MEDIUM, 11, 3), Tone(MEDIUM, 11, 3), 3, 3, Tone(DARK, 3, 1), Tone(DARK, 3, 1),
-            Tone(MEDIUM, 3, 1), Tone(MEDIUM, 3, 1), 1]
-    c.stamp(x, y, name, lambda px, py: ramp[py])
-    c.render(s)
-    bed = Canvas()
-    sand(bed, 27, 29, 0.5)
-    bed.render(s)
-    for column, bottom, top, seed in ((63, 12, 4, 8), (25, 3, 2, 9)):
+    word, right = enlist_word(46, 100, 78, 20, 14, 16)
+    weed = kelp(578, 226, 196, 10, 0.5, 7) + kelp(656, 228, 150, 10, 2.7, 8, blades=3)
+    layers = ([surface(0, 40, 4)] + weed +
+              [stone(520, 222, 30, 10, 21), stone(700, 222, 24, 9, 22)] +
+              logo_layers(word, ramp(15, 11, 3), seed=3) +
+              [seabed(204, 240, 5, 14)] + blade_tuft(470, 232, 30, 23) + blade_tuft(120, 234, 26, 24))
+    draw(s, layers, rows=(1, 15))
+    for column, bottom, top, seed in ((63, 11, 4, 8), (41, 4, 2, 9)):
         bubbles(s, column, bottom, top, seed=seed)
-    s.put(2, 69, "▐", attr(3))
-    s.put(3, 68, "▐", attr(1))
-    s.put(2, 71, "general", attr(15))
-    s.put(3, 70, "infoform", attr(11))
+    plate = attr(11, 1)
+    s.put(2, 68, LEFT + " " * 11 + RIGHT, attr(1))
+    s.put(3, 68, LEFT + " " * 11 + RIGHT, attr(1))
+    s.put(2, 69, " " * 11, plate)
+    s.put(3, 69, " " * 11, plate)
+    s.put(2, 71, "general", attr(15, 1))
+    s.put(3, 70, "infoform", attr(11, 1))
+    signature(s, 15, 2)
+    general_info_form(s)
+    return s
+
+
+def general_info_form(s):
     left = [
         (16, 8, "Handle :"), (17, 2, "Abbreviation :"), (18, 5, "Real Name :"),
         (19, 3, "Voice Phone :"), (20, 4, "Data Phone :"), (21, 1, "Daytime Phone :"),
@@ -746,7 +871,6 @@ def general_info_screen():
     phone_box(s, 20, 61, 12)
     box(s, 22, 46, 32)
     box(s, 23, 46, 32)
-    return s
 
 
 TIME_ONE = "How much time does it take you to complete one "
@@ -906,18 +1030,23 @@ def essay_screen():
     s.put(6, 1, "references, etc.", LABEL)
     for row in range(8, 23):
         box(s, row, 1, 78)
+    layers = [seabed(354, 368, 17, 6)]
+    for k, x in enumerate((40, 150, 330, 520, 690)):
+        layers.append(stone(x + 40, 366, 14, 6, 50 + k))
+        layers += blade_tuft(x, 368, 16, 60 + k)
+    draw(s, layers, rows=(23, 23))
+    sprite(s, 6, 50, SMALL_FISH, {"B": 11, "b": 3, "d": 1, "o": 0})
+    sprite(s, 6, 66, SMALL_FISH, {"B": 3, "b": 1, "d": 1, "o": 0})
+    bubbles(s, 48, 7, 6, seed=12)
     return s
 
 
 def thanks_screen():
     s = Screen()
-    weed = Canvas()
-    sea = (11, 3, Tone(DARK, 3), 8)
-    for x, top, phase, lean in ((2, 22, 0.0, 2), (5, 30, 2.5, -1), (75, 26, 1.0, 1),
-                                (78, 20, 4.0, -2)):
-        frond(weed, x, 49, top, 1.2, 2.0, phase, lean, colours=sea)
-    weed.render(s)
-    for column, bottom, top, seed in ((4, 14, 2, 10), (76, 12, 1, 11)):
+    sea = ramp(11, 3, 0)
+    weed = (kelp(36, 400, 330, 10, 0.0, 61, width=12) + kelp(686, 400, 360, 10, 2.0, 60, width=12))
+    draw(s, weed, keep=lambda r, c: 9 <= c <= 73 and 3 <= r <= 20)
+    for column, bottom, top, seed in ((6, 14, 2, 10), (76, 12, 1, 11)):
         bubbles(s, column, bottom, top, seed=seed)
     frame = 0x08
     s.put(4, 9, LOWER * 64, frame)
@@ -932,12 +1061,6 @@ def thanks_screen():
     s.put(20, 10, LIGHT * 64, frame)
     s.put(5, 11, UPPER * 60, frame)
     s.put(18, 11, LOWER * 60, frame)
-    title = word(TINY, "THANKS!", 2)
-    c = Canvas()
-    x, y = 41 - title.width // 2, 10
-    ramp = [15, 11, 11, 3, 3]
-    c.stamp(x, y, title, lambda px, py: ramp[py])
-    c.render(s)
     s.put(3, 22, "Thank you for applying to Kelp (tm).", LABEL)
     lines = {
         9: "Along with your application file, please include",
@@ -949,6 +1072,8 @@ def thanks_screen():
     }
     for row, text in lines.items():
         s.put(row, 17, text, LABEL)
+    pixel_word(s, 6, 28, "KELP", (15, 15, 11, 11, 3), 8)
+    signature(s, 17, 64)
     return s
 
 
@@ -957,20 +1082,16 @@ CREDITS = (("code", "halocline"), ("art", "undertow"), ("idea", "wanderlee"))
 
 def credits_screen():
     s = Screen()
-    surface(s, 1)
-    weed = Canvas()
-    for x, top, phase, lean in ((2, 8, 0.0, 3), (7, 16, 2.0, -2), (73, 14, 5.0, 2),
-                                (78, 6, 1.0, -3)):
-        frond(weed, x, 29, top, 1.8, 3.0, phase, lean)
-    weed.render(s)
-    logo = word(KELP_LARGE, "KELP", 3)
-    c = Canvas()
-    x, y = 40 - logo.width // 2, 4
-    c.stamp(x + 2, y + 2, logo, lambda px, py: Tone(LIGHT, 1))
-    c.stamp(x + 1, y + 1, logo, lambda px, py: Tone(MEDIUM, 1))
-    ramp = [15, 15, 11, 11, 11, 11, 11, 11, 3, 3, 3, 3, 3, 3, 3, 9, 9, 9, 9, 1, 1, 1, 1, 1]
-    striped(c, x, y, logo, lambda px, py: ramp[py], (13, 16, 18, 20, 22))
-    c.render(s)
+    letters, right = kelp_word(0, 34, 124, 108, 20)
+    shift = (WIDTH * DOT_W - right) / 2
+    letters = [moved(l, shift, 0) for l in letters]
+    weed = (kelp(80, 228, 196, 10, 0.8, 71) + kelp(636, 230, 190, 10, 3.3, 72) +
+            kelp(300, 226, 50, 6, 1.0, 73, blades=2) + kelp(430, 228, 56, 6, 4.0, 74, blades=2))
+    layers = ([surface(0, 44, 8)] + weed +
+              logo_layers(letters, LOGO_STEPS, light=0.3, seed=9) +
+              [seabed(208, 240, 31, 12), stone(120, 224, 30, 10, 41), stone(600, 226, 36, 10, 42)] +
+              blade_tuft(250, 236, 26, 43) + blade_tuft(520, 238, 22, 44))
+    draw(s, layers, rows=(1, 15))
     width = 32
     for row, (job, name) in zip((18, 19, 20), CREDITS):
         dots = width - len(job) - len(name) - 2
@@ -978,14 +1099,16 @@ def credits_screen():
         s.put(row, column, job, attr(3))
         s.put(row, column + len(job) + 1, "·" * dots, attr(8))
         s.put(row, column + width - len(name), name, attr(11))
+    signature(s, 15, 73)
     return s
 
 
 def all_screens():
     backdrop = menu_backdrop()
+    logo, tail = logo_scene()
     return {
         "MENU": menu_screen(backdrop),
-        "LOGO": logo_screen(),
+        "LOGO": logo,
         "BACKDROP": backdrop,
         "GENINFO": general_info_screen(),
         "ANSI": ansi_screen(),
@@ -1000,6 +1123,7 @@ def all_screens():
         "CREDITS": credits_screen(),
         "TELECOM": telecom_screen(),
         "MUSICIAN": musician_screen(),
+        "LOGOTAIL": tail,
     }
 
 

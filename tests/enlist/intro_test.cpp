@@ -2,6 +2,7 @@
 // screen, the flash to white and the fade, watched through the registers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -23,14 +24,16 @@ namespace {
 struct IntroWatch : HeadlessPresenter {
   struct Pan {
     int x;
-    bool leftBlack, leftBackdrop, rightBlack, rightLogo;
+    bool leftBlack, leftBackdrop, leftTail, rightBlack, rightLogo;
     uint64_t ns;
+    int shownPastRowEnd, drawnPastRowEnd;  // cells of the view from the next rows
   };
   std::vector<Pan> pans;
 
-  static bool HalfIs(int half, const uint8_t* cells) {
+  static bool HalfIs(int half, const uint8_t* cells, int firstRow = 0) {
     for (int r = 0; r < 25; ++r)
-      if (std::memcmp(&TheMachine.video[r * 320 + half], cells + r * 160, 160) != 0) return false;
+      if (std::memcmp(&TheMachine.video[(r + firstRow) * 320 + half], cells + r * 160, 160) != 0)
+        return false;
     return true;
   }
 
@@ -39,9 +42,17 @@ struct IntroWatch : HeadlessPresenter {
     if (port == 0x3C0 && m.attr.expectData && (m.attr.index & 0x1F) == 0x13) {
       int startCells = m.crtc.regs[0x0C] << 8 | m.crtc.regs[0x0D];
       static const uint8_t black[160 * 25] = {};
+      int past = std::max(0, startCells - 80), drawn = 0;
+      TextFrame shown = TextFrameOf(m);
+      for (int row = 0; row < 25; ++row)
+        for (int col = 80 - past; col < 80; ++col) {
+          uint8_t c = shown.cells[row][col].character;
+          drawn += c != ' ' && c != 0 && c != 255;
+        }
       pans.push_back({startCells * 9 + (value + 1) % 9, HalfIs(0, black),
-                      HalfIs(0, ImageCells(ScreenImages[MenuBackdrop])), HalfIs(160, black),
-                      HalfIs(160, ImageCells(ScreenImages[LogoScreen])), NowNs()});
+                      HalfIs(0, ImageCells(ScreenImages[MenuBackdrop])),
+                      HalfIs(0, ImageCells(ScreenImages[LogoTail]), 1), HalfIs(160, black),
+                      HalfIs(160, ImageCells(ScreenImages[LogoScreen])), NowNs(), past * 25, drawn});
     }
     HeadlessPresenter::PortWritten(port, value);
   }
@@ -63,10 +74,20 @@ TEST(Intro, PansEightyNineStepsFromTheLogoOntoTheBackdropAndStopsAtEight) {
   EXPECT_EQ(pans[89].x, 8);
   EXPECT_EQ(pans[90].x, 1);
 
-  // The backdrop goes into the left half while the view is back on the logo.
+  // The logo's tail waits one row down in the left half with the logo; the
+  // backdrop replaces it while the view is back on the logo.
   for (int i = 1; i <= 90; ++i) EXPECT_TRUE(pans[i].rightLogo) << "step " << i;
-  for (int i = 0; i <= 73; ++i) EXPECT_TRUE(pans[i].leftBlack) << "step " << i;
+  EXPECT_TRUE(pans[0].leftBlack);
+  for (int i = 1; i <= 73; ++i) EXPECT_TRUE(pans[i].leftTail) << "step " << i;
   for (int i = 74; i <= 90; ++i) EXPECT_TRUE(pans[i].leftBackdrop) << "step " << i;
+
+  // Where the view runs past the rows' end it shows the tail's art, not black.
+  for (int i = 1; i < 73; ++i) {
+    if (pans[i].shownPastRowEnd == 0) continue;
+    EXPECT_GT(pans[i].drawnPastRowEnd, 0) << "step " << i;
+  }
+  EXPECT_EQ(pans[36].shownPastRowEnd, 74 * 25);
+  EXPECT_GT(pans[36].drawnPastRowEnd, 74 * 25 / 3) << "at the far end of the drift";
 
   // A second on the logo, then a 20 ms pause and one retrace each step.
   EXPECT_GE(pans[1].ns - pans[0].ns, 1'020'000'000u);

@@ -1,5 +1,5 @@
-// The sixteen screens: every text, column and attribute the program writes
-// over or relies on, the image headers, the colours the display mode allows,
+// The sixteen screens and the logo's tail: every text, column and attribute
+// the program writes over or relies on, the image headers, the colours the display mode allows,
 // and the .BIN files the table is built from.
 #include "enlist/screen_images.h"
 
@@ -67,7 +67,8 @@ bool Blank(uint8_t character) { return character == ' ' || character == 0 || cha
 
 const char* const FileNames[ScreenImageCount] = {
     "MENU",    "LOGO",   "BACKDROP", "GENINFO", "ANSI",   "RIP",    "VGA",     "LOADER",
-    "UTILITY", "BBSMOD", "COURIER",  "ESSAY",   "THANKS", "CREDITS", "TELECOM", "MUSICIAN"};
+    "UTILITY", "BBSMOD", "COURIER",  "ESSAY",   "THANKS", "CREDITS", "TELECOM", "MUSICIAN",
+    "LOGOTAIL"};
 
 TEST(ScreenImages, TableHoldsTheBinFilesInOrderBehindTheirHeaders) {
   for (int i = 0; i < ScreenImageCount; ++i) {
@@ -96,16 +97,19 @@ TEST(ScreenImages, AttributesSuitTheBlinkingModeAndItsBackgrounds) {
   }
 }
 
-TEST(ScreenImages, LogoIsBlockArtInLightGreyOnly) {
-  int blocks = 0;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      ASSERT_EQ(AttrAt(column, row, Cells(LogoScreen)), Grey) << column << "," << row;
-      uint8_t c = CharAt(column, row, Cells(LogoScreen));
-      if ((c >= 176 && c <= 178) || (c >= 219 && c <= 223)) ++blocks;
+TEST(ScreenImages, LogoAndItsTailAreBlockArtInLightGreyOnly) {
+  for (ScreenImageIndex image : {LogoScreen, LogoTail}) {
+    SCOPED_TRACE(FileNames[image]);
+    int blocks = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(AttrAt(column, row, Cells(image)), Grey) << column << "," << row;
+        uint8_t c = CharAt(column, row, Cells(image));
+        if ((c >= 176 && c <= 178) || (c >= 219 && c <= 223)) ++blocks;
+      }
     }
+    EXPECT_GT(blocks, 200);
   }
-  EXPECT_GT(blocks, 200);
 }
 
 // ---- Menu -------------------------------------------------------------
