@@ -138,8 +138,9 @@ void TerminalPresenter::EnterFullScreen() {
   }
   device_.SetRestoreSequence(RestoreSequence(modes_));
   std::string enter = EnterSequence(modes_);
-  if (!queried_) {
-    // Answers arrive with the keys; the decoder keeps them apart.
+  if (!queried_ && !linuxConsole_) {
+    // Answers arrive with the keys; the decoder keeps them apart. The Linux
+    // console knows neither query and has neither mode to put back.
     enter += QuerySequence();
     queried_ = true;
   }
