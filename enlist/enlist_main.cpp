@@ -1,13 +1,13 @@
 #include "enlist/enlist_main.h"
 
 #include "console/console.h"
-#include "enlist/cursor.h"
 #include "enlist/intro.h"
 #include "enlist/menu.h"
 #include "enlist/page_slides.h"
 #include "enlist/palette_effects.h"
 #include "enlist/screen_images.h"
-#include "enlist/startup_state.h"
+#include "formkit/screen_writer.h"
+#include "formkit/startup_state.h"
 
 namespace {
 
@@ -19,16 +19,15 @@ namespace {
     if (c == 13 || c == 27 || c == 32) break;
   }
   SlideDownPage(UserScreen.data(), false, 0, 1);
-  MoveCursor(StartupState.cursorColumn, StartupState.cursorRow);
-  CurrentAttr = StartupState.attribute;
-  NormalCursor();
+  MoveCursor(formkit::StartupState.CursorCol, formkit::StartupState.CursorRow);
+  CurrentAttr = formkit::StartupState.Attr;
+  formkit::MainScreen.CursorNormal();
   EndProgram(0);
 }
 
 }  // namespace
 
 void ResetEnlistGlobals() {
-  StartupState = {};
   UserScreen.fill(0);
   MenuBackup.fill(0);
   CategorySet.fill(0);
@@ -39,8 +38,8 @@ void ResetEnlistGlobals() {
 }
 
 void EnlistMain() {
+  formkit::StartToolkit();
   ResetEnlistGlobals();
-  RecordStartupState();
   PlayIntro();
   RunMenu();
   ShowCreditsAndEnd();

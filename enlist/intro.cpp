@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "enlist/cursor.h"
+#include "enlist/form_pages.h"
 #include "enlist/menu.h"
 #include "enlist/palette_effects.h"
 #include "enlist/screen_images.h"
 #include "enlist/video_effects.h"
+#include "formkit/screen_writer.h"
 
 std::array<uint8_t, PageBytes> UserScreen{};
 
@@ -31,7 +32,7 @@ void PlayIntro() {
 
   SetTextMode();
   std::memset(video, 0, 7 * PageBytes);
-  HideCursor();
+  formkit::MainScreen.CursorHide();
   SetVirtualWidth(160);
   WaitForRetrace();
   PanVirtualScreen(720, 0);  // the right half
@@ -62,13 +63,13 @@ void PlayIntro() {
   // Back to 80-column rows, behind a white palette.
   std::memcpy(MenuBackup.data(), video, PageBytes);
   SetTextMode();
-  HideCursor();
+  formkit::MainScreen.CursorHide();
   std::memcpy(video, MenuBackup.data(), PageBytes);
   LoadPalette(WhitePalette);
   PauseMs(500);
 
   std::memcpy(video, ImageCells(ScreenImages[MenuScreen]), PageBytes);
-  // The answers of the form pages are emptied here, once a run.
+  ClearAnswers();  // once a run: answers outlast every trip into the pages
   CurrentEntry = 1;
   HighlightEntry(CurrentEntry);
   FadeFromWhite();

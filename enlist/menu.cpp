@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "enlist/form_pages.h"
 #include "enlist/screen_images.h"
 #include "enlist/video_effects.h"
 
@@ -251,7 +252,7 @@ void RunMenu() {
       }
     }
     CopyScreen(VideoPages(), ImageCells(ScreenImages[MenuScreen]));
-    // The form pages for the categories of TopEntries[CurrentEntry] start
-    // here, with CategorySet as ticked; they end with the menu back on screen.
+    RunApplicationPages(TopEntries[CurrentEntry].firstCategory,
+                        TopEntries[CurrentEntry].lastCategory);
   }
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <unordered_set>
 
 #include "console/console.h"
@@ -18,6 +20,7 @@
 #include "prism/text_ops.h"
 
 std::vector<FileListEntry> FileListTable;
+std::string CurrentDirectory;
 int16_t EntryCount = 0;
 int TopIndex = 0;
 int SelectedIndex = 0;
@@ -44,10 +47,12 @@ bool AtRoot() {
 }
 
 // The entries of the current directory that the list shows, in readdir's
-// order. A directory that cannot be read still offers "." and "..", so
-// that the user can get out of it.
-std::vector<FoundEntry> SearchDirectory() {
+// order; `more` tells whether entries beyond the capacity were left out. A
+// directory that cannot be read still offers "." and "..", so that the user
+// can get out of it.
+std::vector<FoundEntry> SearchDirectory(bool& more) {
   std::vector<FoundEntry> found;
+  more = false;
   const bool atRoot = AtRoot();
   DIR* dir = opendir(".");
   if (!dir) {
@@ -55,7 +60,7 @@ std::vector<FoundEntry> SearchDirectory() {
     if (!atRoot) found.push_back({"..", true});
     return found;
   }
-  while (int(found.size()) < FileListCapacity) {
+  for (;;) {
     const dirent* e = readdir(dir);
     if (!e) break;
     std::string name = e->d_name;
@@ -75,6 +80,10 @@ std::vector<FoundEntry> SearchDirectory() {
         type = DT_FIFO;
     }
     if (type != DT_DIR && type != DT_REG) continue;
+    if (int(found.size()) == FileListCapacity) {
+      more = true;
+      break;
+    }
     found.push_back({std::move(name), type == DT_DIR});
   }
   closedir(dir);
@@ -118,6 +127,13 @@ std::vector<int> ShownCharacters(std::string_view name) {
     out.push_back(code >= 0x20 ? code : -1);
     i += size_t(length);
   }
+  return out;
+}
+
+// A name or path as code page 437 text, "_" for what cannot be shown.
+std::string ShownText(std::string_view text) {
+  std::string out;
+  for (int c : ShownCharacters(text)) out += c < 0 ? '_' : char(c);
   return out;
 }
 
@@ -198,6 +214,7 @@ std::vector<std::string> DisplayNames(const std::vector<std::string>& names) {
 
 bool ReserveFileList() {
   FileListTable.clear();
+  CurrentDirectory.clear();
   EntryCount = 0;
   TopIndex = 0;
   SelectedIndex = 0;
@@ -209,6 +226,27 @@ bool ReserveFileList() {
 void ReleaseFileList() {
   std::vector<FileListEntry>().swap(FileListTable);
   EntryCount = 0;
+}
+
+std::string ShownName(const std::string& realName) {
+  for (int i = 0; i < EntryCount; ++i) {
+    const FileListEntry& entry = FileListTable[size_t(i)];
+    if (entry.RealName == realName) {
+      std::string shown = entry.DisplayName;
+      std::erase(shown, ' ');
+      return shown;
+    }
+  }
+  return ShownText(realName);
+}
+
+std::string LocationText(const std::string& directory, const std::string& fullName, int width) {
+  std::string text = ShownText(directory);
+  if (!fullName.empty()) text += (text.ends_with('/') ? "" : "/") + ShownText(fullName);
+  text = " " + text + " ";
+  // The end of a long path says most: the name and the directories near it.
+  if (int(text.size()) > width) text = " ..." + text.substr(text.size() - size_t(width - 4));
+  return text;
 }
 
 void DrawFileEntry(int index, int visibleRow) {
@@ -252,22 +290,84 @@ void UpdateScrollBar(int first, int total, bool setUpGlyphs) {
 
 namespace {
 
+constexpr uint8_t NoteAttr = 0x2E;  // yellow on green: read it, no key needed
+constexpr char FrameLine = '\x05';
+
+// A note shown in place of the prompt until the next key.
+std::string StatusNote;
+
 void ShowPrompt() {
   PutString(RepeatChar(' ', 80), StatusLine, 1, StatusAttr);
+  if (!StatusNote.empty()) {
+    PutString(StatusNote, StatusLine, 2, NoteAttr);
+    return;
+  }
   PutString("Use [\x07][\x08] to select file, [Enter] to edit SAUCE, [Del] to remove SAUCE",
             StatusLine, 2, StatusAttr);
+}
+
+void TakeCurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer)) {
+    CurrentDirectory = buffer;
+    return;
+  }
+  // getcwd fails in a removed directory; the kernel still knows its path.
+  std::error_code error;
+  std::string path = std::filesystem::read_symlink("/proc/self/cwd", error).string();
+  if (const std::string_view gone = " (deleted)"; path.ends_with(gone))
+    path.resize(path.size() - gone.size());
+  if (!path.empty()) CurrentDirectory = path;
+}
+
+std::string LastComponent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A current directory removed from outside is left for its nearest parent
+// that still exists; true when that happened.
+bool LeaveRemovedDirectory() {
+  struct stat here;
+  if (stat(".", &here) == 0 && here.st_nlink > 0) return false;
+  std::string path = CurrentDirectory;
+  while (!path.empty()) {
+    const size_t slash = path.rfind('/');
+    path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+    if (chdir(path.c_str()) == 0 && stat(".", &here) == 0 && here.st_nlink > 0) break;
+    if (path == "/") break;
+  }
+  TakeCurrentDirectory();
+  return true;
+}
+
+// Row 23, the frame line under the panel: the current directory, and the
+// highlighted entry's real name when the list shows it shortened.
+void DrawLocation() {
+  std::string fullName;
+  if (EntryCount > 0) {
+    const FileListEntry& entry = FileListTable[size_t(SelectedIndex)];
+    std::string shown = entry.DisplayName;
+    std::erase(shown, ' ');
+    if (shown != ShownText(entry.RealName)) fullName = entry.RealName;
+  }
+  PutString(RepeatChar(FrameLine, 80), 23, 1, StatusAttr);
+  PutCentered(LocationText(CurrentDirectory, fullName, 78), 23, StatusAttr);
 }
 
 // Reads the current directory into the table; the list and its scroll bar
 // grow on screen while it is read.
 void ReadDirectory() {
+  if (CurrentDirectory.empty()) TakeCurrentDirectory();
+  if (LeaveRemovedDirectory()) StatusNote = "Directory gone, showing nearest parent.";
   SelectedIndex = 0;
   EntryCount = 0;
   TopIndex = 0;
   FileListTable.clear();
   for (int row = 0; row < FileListRows; ++row)
     PutString(RepeatChar(' ', 12), row + FirstListRow, 1, FileAttr);
-  std::vector<FoundEntry> found = SearchDirectory();
+  bool more = false;
+  std::vector<FoundEntry> found = SearchDirectory(more);
   std::vector<std::string> names;
   for (const FoundEntry& e : found) names.push_back(e.name);
   std::vector<std::string> shown = DisplayNames(names);
@@ -278,6 +378,20 @@ void ReadDirectory() {
     UpdateScrollBar(0, EntryCount);
   }
   SortFileList();
+  if (more)
+    StatusNote += std::string(StatusNote.empty() ? "" : " ") + "Only the first " +
+                  std::to_string(FileListCapacity) + " entries listed.";
+  ShowPrompt();
+}
+
+// Highlights the directory called `name`, if listed.
+void SelectDirectory(const std::string& name) {
+  for (int i = 0; i < EntryCount; ++i)
+    if (FileListTable[size_t(i)].IsDirectory && FileListTable[size_t(i)].RealName == name) {
+      SelectedIndex = i;
+      TopIndex = std::max(0, i - FileListRows + 1);
+      return;
+    }
 }
 
 // The record of the highlighted entry, for the panel. A directory has none.
@@ -298,7 +412,12 @@ int RunList() {
       PaintAttribute(12, row, 1, HighlightAttr);
       PaintAttribute(1, row, 13, HighlightAttr);
     }
+    DrawLocation();
     const int key = ReadCommandKey();
+    if (!StatusNote.empty()) {
+      StatusNote.clear();
+      ShowPrompt();
+    }
     DrawFileEntry(SelectedIndex, SelectedIndex - TopIndex);
     PaintAttribute(1, row, 13, FileAttr);
     switch (key) {
@@ -328,16 +447,22 @@ int RunList() {
 
 std::string BrowseFiles(bool rescanRequested) {
   ShowPrompt();
+  std::string left;  // the directory ".." came up from
   for (;;) {
-    if (rescanRequested) ReadDirectory();
+    if (rescanRequested) {
+      ReadDirectory();
+      SelectDirectory(left);
+    }
     if (RunList() == CommandKeyEsc) return {};
+    left.clear();
     // With nothing listed, Enter reads the directory again.
     if (EntryCount > 0) {
       const FileListEntry& entry = FileListTable[size_t(SelectedIndex)];
       if (!entry.IsDirectory) return entry.RealName;
+      if (entry.RealName == "..") left = LastComponent(CurrentDirectory);
       // A directory that cannot be entered is not reported: the same one
       // is read again.
-      [[maybe_unused]] int changed = chdir(entry.RealName.c_str());
+      if (chdir(entry.RealName.c_str()) == 0) TakeCurrentDirectory();
     }
     rescanRequested = true;
   }

@@ -40,6 +40,8 @@ constexpr int FileListCapacity = 1024;
 constexpr int FileListRows = 18;  // screen rows 5-22, columns 1-12
 
 extern std::vector<FileListEntry> FileListTable;
+// The directory listed, as the system names it; shown on row 23.
+extern std::string CurrentDirectory;
 extern int16_t EntryCount;
 extern int TopIndex;       // the entry on the first visible row
 extern int SelectedIndex;  // the highlighted entry
@@ -52,7 +54,12 @@ void ReleaseFileList();
 
 // Runs the list until Enter on a file (its real name) or Esc (the empty
 // text). With `rescanRequested` the current directory is read first;
-// otherwise the list shows what it showed when it was left.
+// otherwise the list shows what it showed when it was left. Coming up
+// through ".." highlights the directory just left; a current directory
+// removed from outside is left for its nearest existing parent, with a note
+// in the status line, as is a listing cut at 1024 entries. Row 23 names the
+// current directory, and the highlighted entry's real name when the list
+// shows it shortened.
 std::string BrowseFiles(bool rescanRequested);
 
 // Draws entry `index` on visible row `visibleRow` (0-17) in its colour;
@@ -66,6 +73,16 @@ void SortFileList();
 // `setUpGlyphs` also switches to 8-pixel cells and loads the editor glyphs
 // (once, at start-up).
 void UpdateScrollBar(int first, int total, bool setUpGlyphs = false);
+
+// A file's name as messages show it: the listed entry's DisplayName without
+// its blanks, or, for a name not listed, the name in code page 437 with "_"
+// for what cannot be shown. Never raw bytes of the name.
+std::string ShownName(const std::string& realName);
+
+// Row 23's text for `directory` and, when not empty, the highlighted
+// entry's `fullName`: " path/name " in code page 437, cut at the front to
+// `width` characters.
+std::string LocationText(const std::string& directory, const std::string& fullName, int width);
 
 // What the list shows for `names` (real names in listing order): each
 // name's DisplayName, unique over the list.

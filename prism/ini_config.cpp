@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -119,11 +120,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string ProgramPath() {
-  std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error).string();
-}
-
 }  // namespace
 
 bool ReserveIniTables() {
@@ -146,15 +142,30 @@ void ReleaseIniTables() {
   Release(InfoNamesTable);
 }
 
-std::string IniFilePath() {
-  std::string path = ProgramPath();
-  if (size_t exe = path.find(".EXE"); exe != std::string::npos) path.resize(exe);
-  return path + ".INI";
+std::string ProgramPath() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
+
+std::string IniPathFor(const std::string& programPath) {
+  // Only the program's own name is looked at: a ".EXE" in a directory's
+  // name would put the file somewhere else than beside the program.
+  const size_t nameStart = programPath.rfind('/') + 1;  // 0 without a "/"
+  const size_t exe = programPath.find(".EXE", nameStart);
+  return programPath.substr(0, exe) + ".INI";
+}
+
+std::string IniFilePath() { return IniPathFor(ProgramPath()); }
 
 void LoadIniFile(const std::string& path) {
   ConsoleWrite("Reading " + path + "...");
   int16_t result = ParseIniFile(path, KeywordTable, uint8_t(std::size(KeywordTable) - 1));
+  if (result == IniCantOpen) {
+    // Where it looked and why it found nothing there.
+    const std::string reason =
+        IniOpenError == IniNotRegularFile ? "not a regular file" : std::strerror(IniOpenError);
+    ReportIniError(IniErrorMessage(result), "  " + path + ": " + reason);
+  }
   if (result != 0) ReportIniError(IniErrorMessage(result));
   ConsoleWriteLine();
 }
@@ -178,11 +189,12 @@ std::string IniErrorMessage(int16_t result) {
   return {};  // no other result is returned by the parser or the handlers
 }
 
-void ReportIniError(std::string_view message) {
+void ReportIniError(std::string_view message, std::string_view detail) {
   ConsoleWriteLine();
   ConsoleWriteLine("  Error in INI File on line " + std::to_string(IniLineNumber));
   ConsoleWriteLine("  " + std::string(message));
   ConsoleWriteLine("->" + IniLine);
+  if (!detail.empty()) ConsoleWriteLine(detail);
   ConsoleWriteLine();
   // A failure, so the shell must not see success.
   EndProgram(1);

@@ -71,7 +71,12 @@ bool ReserveIniTables();
 // Frees the tables; for the exit handler.
 void ReleaseIniTables();
 
-// The program's own path with ".INI" in place of ".EXE", or appended.
+// The running program's own path (/proc/self/exe).
+std::string ProgramPath();
+// The INI file of the program at `programPath`: its path up to the first
+// ".EXE" of its file name, or all of it, with ".INI" appended.
+std::string IniPathFor(const std::string& programPath);
+// IniPathFor the running program.
 std::string IniFilePath();
 
 // Reads the INI file into the settings; on any error reports it and ends
@@ -80,8 +85,11 @@ void LoadIniFile(const std::string& path = IniFilePath());
 
 // The words for a result of ParseIniFile.
 std::string IniErrorMessage(int16_t result);
-// Ends the "Reading ..." line, prints the report and ends with exit code 1.
-[[noreturn]] void ReportIniError(std::string_view message);
+// Ends the "Reading ..." line, prints the report (with `detail` as a line
+// of its own after it, when given) and ends with exit code 1. A file that
+// cannot be opened, or is not a regular file, gets the path and the reason
+// as that detail.
+[[noreturn]] void ReportIniError(std::string_view message, std::string_view detail = {});
 
 int16_t SetFileSort(std::string_view value);
 int16_t AddDataType(std::string_view value);

@@ -1,5 +1,10 @@
 #include "prism/keyword_parser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +15,7 @@ int32_t IniLineNumber = 0;
 std::string IniKeyword;
 uint8_t IniKeywordIndex = 0;
 std::string IniLine;
+int IniOpenError = 0;
 
 namespace {
 
@@ -98,8 +104,26 @@ int16_t ParseIniFile(std::string_view fileName, const KeywordEntry* table, uint8
 
   // The buffer outlives the file, which uses it until it is closed.
   std::unique_ptr<char[]> buffer;
-  std::unique_ptr<FILE, CloseFile> file(std::fopen(std::string(fileName).c_str(), "rb"));
-  if (!file) return IniCantOpen;
+  // Only a regular file is read: a pipe would wait for a writer and a
+  // device may never end. Non-blocking, so that opening a pipe returns.
+  IniOpenError = 0;
+  const int fd = open(std::string(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat status;
+  if (fd < 0) {
+    IniOpenError = errno;
+    return IniCantOpen;
+  }
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    IniOpenError = IniNotRegularFile;
+    close(fd);
+    return IniCantOpen;
+  }
+  std::unique_ptr<FILE, CloseFile> file(fdopen(fd, "rb"));
+  if (!file) {
+    IniOpenError = errno;
+    close(fd);
+    return IniCantOpen;
+  }
   if (LargestFreeBlock() > ReadBufferSize) {
     buffer.reset(new char[ReadBufferSize]);
     std::setvbuf(file.get(), buffer.get(), _IOFBF, ReadBufferSize);

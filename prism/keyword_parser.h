@@ -38,6 +38,10 @@ extern int32_t IniLineNumber;  // lines read; after an error the faulty one
 extern std::string IniKeyword;  // keyword being processed, upper case
 extern uint8_t IniKeywordIndex;  // its row in the table
 extern std::string IniLine;  // the line last read; a keyword line without leading blanks
+// Why the file could not be opened (IniCantOpen): an errno value, or
+// IniNotRegularFile for a directory, a pipe or a device.
+extern int IniOpenError;
+constexpr int IniNotRegularFile = -1;
 
 // The text without the blanks at both ends; the only blank is the space
 // (tabs are ordinary characters).

@@ -13,8 +13,8 @@ void ShowMessage(std::string_view text, uint8_t attribute) {
   CopyCells(CellAddress(StatusLine, 1), reinterpret_cast<uint8_t*>(saved.data()), columns);
 
   PutString(RepeatChar(' ', columns), StatusLine, 1, attribute);
-  // Kept within the row, so that the row is all the message touches.
-  PutString(text.substr(0, size_t(columns - 1)), StatusLine, 2, attribute);
+  // Kept clear of the prompt, with a blank between them.
+  PutString(text.substr(0, MessageWidth), StatusLine, 2, attribute);
   PutString("Press [Enter]", StatusLine, 67, attribute);
 
   while (ReadCommandKey() != CommandKeyEnter) {

@@ -2,6 +2,7 @@
 // (Parts 4.1, 4.7).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,8 +13,9 @@ inline constexpr std::string_view BannerLine =
 
 // Shows `text` on the status line (from column 2) with "Press [Enter]" at
 // column 67, all in `attribute`, waits for Enter (other keys are thrown
-// away) and puts the row back as it was. A text longer than 79 characters
-// is cut at the end of the row.
+// away) and puts the row back as it was. A text longer than MessageWidth
+// characters is cut so that it never runs under the prompt.
+constexpr size_t MessageWidth = 64;
 void ShowMessage(std::string_view text, uint8_t attribute);
 
 // Resets the text mode (standard glyphs), prints an empty line, the banner

@@ -1,6 +1,7 @@
 #include "prism/prism_main.h"
 
 #include "console/console.h"
+#include "prism/edit_record.h"
 #include "prism/editor_screen.h"
 #include "prism/file_list.h"
 #include "prism/ini_config.h"
@@ -71,8 +72,7 @@ void PrismMain(const std::string& iniPath) {
   do {
     SelectedFile = BrowseFiles(RescanRequested);
     RescanRequested = false;
-    // The edit form opens here on the chosen file (EditRecord); until then
-    // Enter on a file goes back to the list.
+    if (!SelectedFile.empty()) EditRecord(SelectedFile);
   } while (!SelectedFile.empty());
 
   SetTextMode();

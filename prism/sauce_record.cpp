@@ -1,13 +1,15 @@
 #include "prism/sauce_record.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "prism/file_list.h"
 #include "prism/messages.h"
+#include "prism/regular_file.h"
 
 SauceRecordData SauceRecord;
 CommentBlockData CommentBlock;
@@ -21,25 +23,6 @@ constexpr char SauceVersion[2] = {'0', '0'};
 constexpr char CommentId[5] = {'C', 'O', 'M', 'N', 'T'};
 constexpr uint8_t EndOfFile = 0x1A;
 constexpr uint8_t ErrorAttribute = 0x4F;
-
-// Non-blocking so that a FIFO among the listed files cannot hang the
-// editor in open(); it changes nothing for regular files.
-int OpenFile(const std::string& fileName, int mode) {
-  if (fileName.empty()) return -1;
-  return open(fileName.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
-// Reads up to `count` bytes at `offset`; the number read, -1 on an error.
-ssize_t ReadAt(int fd, void* buffer, size_t count, off_t offset) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = pread(fd, static_cast<char*>(buffer) + done, count - done, offset + off_t(done));
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += size_t(n);
-  }
-  return ssize_t(done);
-}
 
 bool WriteAll(int fd, const void* buffer, size_t count, off_t offset) {
   size_t done = 0;
@@ -55,6 +38,46 @@ bool IsBlankLine(const char* line) {
   for (int i = 0; i < CommentLineLength; ++i)
     if (line[i] != ' ') return false;
   return true;
+}
+
+// Reads the record at the end of the open file into `record`, and the
+// comment lines it announces into `block` when one is given. False when the
+// file does not end in a record.
+bool FindSauce(int fd, SauceRecordData& record, CommentBlockData* block, int32_t& recordPos,
+               int32_t& commentPos) {
+  recordPos = commentPos = -1;
+  const off_t recordAt = lseek(fd, -off_t(sizeof record), SEEK_END);
+  // A record beyond what RecordPos holds could not be checked against
+  // FileSize, so such a file counts as having none.
+  if (recordAt < 0 || recordAt > INT32_MAX ||
+      ReadAt(fd, &record, sizeof record, recordAt) != long(sizeof record) ||
+      std::memcmp(record.ID, SauceId, sizeof SauceId) != 0)
+    return false;
+  recordPos = int32_t(recordAt);
+  if (record.Comments > 0) {
+    const size_t length = sizeof CommentBlock.ID + size_t(CommentLineLength) * record.Comments;
+    const off_t commentAt = recordAt - off_t(length);
+    if (commentAt >= 0) {
+      commentPos = int32_t(commentAt);
+      // The announced block is taken as it stands, "COMNT" or not.
+      if (block) ReadAt(fd, block, length, commentAt);
+    }
+  }
+  return true;
+}
+
+// True when `fileSize` is where the SAUCE data of the open file begins, or
+// the one byte before it (normally 0x1A); for a file without a record, when
+// it is the file's length.
+bool SizeFits(int fd, uint32_t fileSize) {
+  SauceRecordData record;
+  int32_t recordPos, commentPos;
+  if (!FindSauce(fd, record, nullptr, recordPos, commentPos)) {
+    struct stat status;
+    return fstat(fd, &status) == 0 && status.st_size == off_t(fileSize);
+  }
+  const int64_t sauceStart = commentPos >= 0 ? commentPos : recordPos;
+  return int64_t(fileSize) == sauceStart || int64_t(fileSize) == sauceStart - 1;
 }
 
 }  // namespace
@@ -75,32 +98,14 @@ void ClearSauce() {
 
 bool ReadSauce(const std::string& fileName) {
   ClearSauce();
-  int fd = OpenFile(fileName, O_RDONLY);
+  const int fd = OpenRegularFile(fileName, false);
   if (fd < 0) return false;
-
-  off_t recordAt = lseek(fd, -off_t(sizeof SauceRecord), SEEK_END);
-  // A record beyond what RecordPos holds could not be checked against
-  // FileSize, so such a file counts as having none.
-  if (recordAt < 0 || recordAt > INT32_MAX ||
-      ReadAt(fd, &SauceRecord, sizeof SauceRecord, recordAt) != ssize_t(sizeof SauceRecord) ||
-      std::memcmp(SauceRecord.ID, SauceId, sizeof SauceId) != 0) {
-    close(fd);
-    return false;
-  }
-  RecordPos = int32_t(recordAt);
-
-  if (SauceRecord.Comments > 0) {
-    const size_t length = sizeof CommentBlock.ID + size_t(CommentLineLength) * SauceRecord.Comments;
-    const off_t commentAt = recordAt - off_t(length);
-    if (commentAt >= 0) {
-      CommentPos = int32_t(commentAt);
-      // The announced block is taken as it stands, "COMNT" or not.
-      ReadAt(fd, &CommentBlock, length, commentAt);
-    }
-  }
+  const bool found = FindSauce(fd, SauceRecord, &CommentBlock, RecordPos, CommentPos);
   close(fd);
-  return true;
+  return found;
 }
+
+void (*AfterSauceCheck)(const std::string& fileName) = nullptr;
 
 bool WriteSauce(const std::string& fileName) {
   int lines = MaxCommentLines;
@@ -110,8 +115,15 @@ bool WriteSauce(const std::string& fileName) {
   // its identifier when it was read.
   std::memcpy(CommentBlock.ID, CommentId, sizeof CommentId);
 
-  int fd = OpenFile(fileName, O_RDWR);
+  const int fd = OpenRegularFile(fileName, true);
   if (fd < 0) return false;
+  // The file is checked through the descriptor that then changes it, so
+  // the file cut is the one whose size was checked.
+  if (!SizeFits(fd, SauceRecord.FileSize)) {
+    close(fd);
+    return false;
+  }
+  if (AfterSauceCheck) AfterSauceCheck(fileName);
 
   const off_t at = off_t(SauceRecord.FileSize);
   std::string tail(1, char(EndOfFile));
@@ -126,31 +138,38 @@ bool WriteSauce(const std::string& fileName) {
 }
 
 bool RemoveSauce(const std::string& fileName, bool checkOnly) {
-  if (!ReadSauce(fileName)) {
+  ClearSauce();
+  // One descriptor for the check and the cut. A file that cannot be written
+  // is still read, so that its record is judged before the refusal.
+  int fd = checkOnly ? -1 : OpenRegularFile(fileName, true);
+  const bool writable = fd >= 0;
+  if (!writable) fd = OpenRegularFile(fileName, false);
+  if (fd < 0 || !FindSauce(fd, SauceRecord, &CommentBlock, RecordPos, CommentPos)) {
+    if (fd >= 0) close(fd);
+    ClearSauce();
     if (!checkOnly) ShowMessage("File does not contain SAUCE", ErrorAttribute);
     return true;
   }
-  const int64_t sauceStart = CommentPos >= 0 ? CommentPos : RecordPos;
-  const int64_t fileSize = SauceRecord.FileSize;
-  if (fileSize != sauceStart && fileSize != sauceStart - 1) {
-    ShowMessage("File size according to SAUCE record is not correct", ErrorAttribute);
-    return false;
-  }
-  if (checkOnly) return true;
-
-  int fd = OpenFile(fileName, O_RDWR);
-  if (fd < 0) {
-    ShowMessage("Error opening " + fileName, ErrorAttribute);
-    return false;
-  }
   const char* failure = nullptr;
-  if (lseek(fd, off_t(fileSize), SEEK_SET) < 0)
-    failure = "Error Seeking in ";
-  else if (ftruncate(fd, off_t(fileSize)) != 0)
-    failure = "Error removing SAUCE from ";
+  bool showName = true;
+  if (!SizeFits(fd, SauceRecord.FileSize)) {
+    failure = "File size according to SAUCE record is not correct";
+    showName = false;
+  } else if (checkOnly) {
+    // the check is all
+  } else if (!writable) {
+    failure = "Error opening ";
+  } else {
+    if (AfterSauceCheck) AfterSauceCheck(fileName);
+    const off_t at = off_t(SauceRecord.FileSize);
+    if (lseek(fd, at, SEEK_SET) < 0)
+      failure = "Error Seeking in ";
+    else if (ftruncate(fd, at) != 0)
+      failure = "Error removing SAUCE from ";
+  }
   close(fd);
   if (failure) {
-    ShowMessage(failure + fileName, ErrorAttribute);
+    ShowMessage(showName ? failure + ShownName(fileName) : std::string(failure), ErrorAttribute);
     return false;
   }
   return true;

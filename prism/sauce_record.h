@@ -45,7 +45,16 @@ extern CommentBlockData CommentBlock;
 extern int32_t RecordPos;   // where the record was found, -1 when none
 extern int32_t CommentPos;  // where the comment block starts, -1 when none
 
+// RemoveSauce and WriteSauce open the file once: the size check, the cut
+// and the write go through one descriptor. WriteSauce writes only when the
+// record's FileSize is where the file's SAUCE data begins (the file's
+// length when it has none), so it never cuts a file that changed since its
+// record was read. Messages name a file as the list shows it.
 void ClearSauce();
 bool ReadSauce(const std::string& fileName);
 bool WriteSauce(const std::string& fileName);
 bool RemoveSauce(const std::string& fileName, bool checkOnly);
+
+// Called, when set, between the check and the change of RemoveSauce and
+// WriteSauce: tests swap the file's name there.
+extern void (*AfterSauceCheck)(const std::string& fileName);

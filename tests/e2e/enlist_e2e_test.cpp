@@ -1,16 +1,24 @@
 // enlist in a real terminal (tmux): the intro ends on the menu, the
 // sub-menus open, tick and close, the program waits without using the
-// processor, and Esc hands the shell's screen back with exit code 0.
+// processor, and Esc hands the shell's screen back with exit code 0; a whole
+// application typed page by page and saved; a save that the directory
+// refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
+using testing_support::ReadFile;
+using testing_support::TempDir;
 using testing_support::TmuxSession;
 
 namespace {
@@ -79,15 +87,21 @@ TEST(EnlistInTmux, IntroMenuSubMenusCreditsAndTheShellBack) {
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitForGone("RIPscrip Artist"));
 
-  // Telecommunications: a tick and Enter lead back to the menu.
+  // Telecommunications: a tick and Enter lead into the pages, Esc back to
+  // the menu.
   tmux.SendKeys({"End", "Up", "Enter"});
   ASSERT_TRUE(tmux.WaitForText("Courier")) << tmux.Capture();
   tmux.SendKeys({"Down", "Space", "Enter"});
-  ASSERT_TRUE(tmux.WaitForGone("Courier"));
+  ASSERT_TRUE(tmux.WaitForText("page 1 of 3")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
   EXPECT_TRUE(tmux.WaitForText("Telecommunications"));
 
   // Musician needs no sub-menu; then leave.
-  tmux.SendKeys({"Right", "Enter", "Escape"});
+  tmux.SendKeys({"Right", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("page 1 of 3")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitForText("wanderlee", 5000)) << tmux.Capture();
   tmux.SendKeys({"a"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -99,6 +113,108 @@ TEST(EnlistInTmux, IntroMenuSubMenusCreditsAndTheShellBack) {
   EXPECT_EQ(shell.find("Telecommunications"), std::string::npos) << shell;
   EXPECT_EQ(shell.find("wanderlee"), std::string::npos) << shell;
   EXPECT_NE(shell.find("EXIT:0"), std::string::npos) << shell;
+}
+
+// Types `text` into the current field, then the keys.
+void Fill(TmuxSession& tmux, const std::string& text, const std::vector<std::string>& keys = {}) {
+  if (!text.empty()) tmux.SendLiteral(text);
+  if (!keys.empty()) tmux.SendKeys(keys);
+}
+
+TEST(EnlistInTmux, AWholeApplicationTypedPageByPageIsSavedByteForByte) {
+  TempDir dir;
+  TmuxSession tmux(120, 40, dir.path);
+  tmux.Run(ENLIST_PATH);
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications", 30000)) << tmux.Capture();
+  // Programmer: Apps/Utils and BBS Mods.
+  tmux.SendKeys({"Right", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Loaders/Demos"));
+  tmux.SendKeys({"Down", "Space", "Down", "Space", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("page 1 of 4")) << tmux.Capture();
+
+  Fill(tmux, "Tin Soldier", {"Tab"});
+  Fill(tmux, "ts", {"Tab"});
+  Fill(tmux, "Tim Sol", {"Tab"});
+  Fill(tmux, "2125550100", {"Tab"});
+  Fill(tmux, "2125550101", {"Tab", "Tab"});
+  Fill(tmux, "ts@kelp.example", {"Tab"});
+  Fill(tmux, "New York, NY", {"Tab"});
+  Fill(tmux, "31", {"Tab"});
+  Fill(tmux, "10", {"Tab"});
+  Fill(tmux, "n", {"Tab"});  // not a SysOp: the board fields are skipped
+  Fill(tmux, "Kelp", {"Down"});
+  Fill(tmux, "Oriel", {"Enter"});
+  Fill(tmux, "none");
+  ASSERT_TRUE(tmux.WaitForText("[none")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitForText("[TS]"));
+  tmux.SendKeys({"PgDn"});
+  ASSERT_TRUE(tmux.WaitForText("page 2 of 4")) << tmux.Capture();
+
+  Fill(tmux, "6", {"Enter"});
+  Fill(tmux, "9", {"Enter"});
+  Fill(tmux, "a month", {"Enter"});
+  Fill(tmux, "one", {"Enter"});
+  Fill(tmux, "DOS", {"Enter"});
+  Fill(tmux, "Turbo Pascal", {"Enter", "Enter"});
+  Fill(tmux, "art viewers", {"Enter", "Enter", "Enter"});
+  Fill(tmux, "util one", {"Enter"});
+  Fill(tmux, "util two", {"Enter"});
+  Fill(tmux, "util three");
+  ASSERT_TRUE(tmux.WaitForText("util three")) << tmux.Capture();
+  tmux.SendKeys({"PgDn"});
+  ASSERT_TRUE(tmux.WaitForText("page 3 of 4")) << tmux.Capture();
+
+  Fill(tmux, "2", {"Tab"});
+  Fill(tmux, "14", {"Tab"});
+  Fill(tmux, "hours", {"Tab", "Tab"});
+  Fill(tmux, "OBV/2", {"Tab"});
+  Fill(tmux, "a voting booth");
+  ASSERT_TRUE(tmux.WaitForText("a voting booth")) << tmux.Capture();
+  tmux.SendKeys({"PgDn"});
+  ASSERT_TRUE(tmux.WaitForText("page 4 of 4")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitForText("F10 to save application"));
+
+  // The essay wraps the first paragraph; Enter starts the second.
+  Fill(tmux,
+       "I have been drawing since the days of the first ANSI groups and I would like "
+       "to join Kelp because the art is great.",
+       {"Enter"});
+  Fill(tmux, "Second paragraph.");
+  ASSERT_TRUE(tmux.WaitForText("[to join Kelp because the art is great.....")) << tmux.Capture();
+  tmux.SendKeys({"F10"});
+  ASSERT_TRUE(tmux.WaitForText("I have created TS-Kelp.APP in the current dir.")) << tmux.Capture();
+  EXPECT_EQ(ReadFile(dir.path + "/TS-KELP.APP"),
+            ReadFile(std::string(TEST_SOURCE_DIR) + "/tests/enlist/expected/programmer.app"));
+
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("wanderlee", 5000)) << tmux.Capture();
+  tmux.SendKeys({"Enter"});
+  EXPECT_EQ(tmux.WaitForExit(10000), 0);
+}
+
+// A directory the user may not write to: the save ends the program with the
+// system's error number, the terminal restored and the report on the shell's
+// screen.
+TEST(EnlistInTmux, AnUnwritableDirectoryEndsWithARuntimeError) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0555), 0);
+  // root writes anywhere: the program runs as nobody then.
+  std::string command = ENLIST_PATH;
+  if (::geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+  TmuxSession tmux(80, 25, dir.path);
+  tmux.Run(command);
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications", 30000)) << tmux.Capture();
+  tmux.SendKeys({"End", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("page 1 of 3")) << tmux.Capture();
+  tmux.SendKeys({"F10"});
+  EXPECT_EQ(tmux.WaitForExit(10000), EACCES);
+  EXPECT_EQ(tmux.Display("#{alternate_on}"), "0");
+  std::string shell = tmux.Capture();
+  EXPECT_NE(shell.find("Runtime error 013 at enlist/application_file.cpp:"), std::string::npos) << shell;
+  EXPECT_EQ(shell.find("Handle"), std::string::npos) << shell;
+  ::chmod(dir.path.c_str(), 0755);
 }
 
 }  // namespace

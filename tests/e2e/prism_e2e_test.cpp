@@ -133,7 +133,8 @@ TEST(PrismInTmux, WithoutItsIniFileItReportsOnTheNormalScreen) {
   const std::string shell = tmux.Capture();
   EXPECT_NE(shell.find("PRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\n\nReading " + prism +
                        ".INI...\n  Error in INI File on line 0\n"
-                       "  Can't open INI File\n->\n"),
+                       "  Can't open INI File\n->\n  " + prism +
+                       ".INI: No such file or directory\n"),
             std::string::npos)
       << shell;
   EXPECT_EQ(shell.find("Done."), std::string::npos) << shell;
@@ -147,7 +148,8 @@ TEST(PrismWithoutTerminal, TheIniReportCanBeCapturedThroughAPipe) {
       "cd " + ShellQuote(bin.Path().string()) + " && setsid -w ./prism </dev/null", &status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(out, "\nPRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\n\nReading " + prism +
-                     ".INI...\n  Error in INI File on line 0\n  Can't open INI File\n->\n\n");
+                     ".INI...\n  Error in INI File on line 0\n  Can't open INI File\n->\n  " +
+                     prism + ".INI: No such file or directory\n\n");
 }
 
 }  // namespace

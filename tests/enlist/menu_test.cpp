@@ -364,7 +364,8 @@ TEST(Menu, EscAndEnterWithNothingTickedCloseThePopupAndForgetTicks) {
   const Case cases[] = {
       {"Esc after a tick", {Char(' '), Key(PcKey::Down), Char(' '), Key(PcKey::Esc)}},
       {"Enter with nothing ticked", {Key(PcKey::Down), Key(PcKey::Enter)}},
-      {"Enter with a tick", {Key(PcKey::Down), Char(' '), Key(PcKey::Enter)}},
+      {"Enter with a tick, then Esc in the pages",
+       {Key(PcKey::Down), Char(' '), Key(PcKey::Enter), Key(PcKey::Esc)}},
       {"Enter after the notice", {Key(PcKey::End), Char(' ')}},  // then a key, then Enter
   };
   for (const Case& c : cases) {
@@ -389,9 +390,10 @@ TEST(Menu, EscAndEnterWithNothingTickedCloseThePopupAndForgetTicks) {
 TEST(Menu, MusicianAndEveryChosenEntryComeBackToTheMenuOnTheSameEntry) {
   MenuRun m;
   Page menu = PageNow();
-  m.Press({Key(PcKey::End), Key(PcKey::Enter)});
+  m.Press({Key(PcKey::End), Key(PcKey::Enter), Key(PcKey::Esc)});  // Esc leaves the pages
   EXPECT_EQ(Highlighted(), 4);
-  m.Press({Key(PcKey::Left), Char(' '), Key(PcKey::Down), Char(' '), Key(PcKey::Enter)});
+  m.Press({Key(PcKey::Left), Char(' '), Key(PcKey::Down), Char(' '), Key(PcKey::Enter),
+           Key(PcKey::Esc)});
   EXPECT_EQ(Highlighted(), 3);
   m.Press({Key(PcKey::Home)});
   EXPECT_TRUE(PageNow() == menu);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to ReadSauce as a file. When a record is found it
-// is written to a copy and read back: record and comment lines must come
+// is written to a copy and read back (or, when its FileSize does not match,
+// refused with the copy untouched): record and comment lines must come
 // back byte for byte, the copy's own data must be untouched, and removing
 // the record must leave exactly that data. Runs on the headless console,
 // with an Enter ready for the one message RemoveSauce may show.
@@ -65,10 +66,14 @@ void Check(const uint8_t* data, size_t size) {
   if (RecordPos < 0 || size_t(RecordPos) + sizeof SauceRecord != size) std::abort();
   if (std::memcmp(&SauceRecord, data + RecordPos, sizeof SauceRecord) != 0) std::abort();
 
-  // A FileSize past the end of the file never passes the editor's size
-  // check, so such a record is never written.
+  // A record whose FileSize is not where its SAUCE data begins is never
+  // written: the write refuses it and leaves the file alone.
   const uint32_t dataLength = SauceRecord.FileSize;
-  if (dataLength > size) return;
+  const int64_t sauceStart = CommentPos >= 0 ? CommentPos : RecordPos;
+  if (dataLength != sauceStart && dataLength != sauceStart - 1) {
+    if (WriteSauce(Copy().path) || !CopyHolds(data, size)) std::abort();
+    return;
+  }
 
   if (!WriteSauce(Copy().path)) std::abort();
   // As written: the comment count recounted, the block under "COMNT".

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "console/terminal/glyph_standins.h"
 #include "console/headless_presenter.h"
@@ -16,21 +17,25 @@ using testing_support::RunHeadless;
 namespace {
 
 TEST(EditorGlyphs, TheTableByteForByte) {
-  // Spot checks against the Part's table: first and last bytes of each.
-  EXPECT_EQ(EditorGlyphs[0][6], 0x99);
-  EXPECT_EQ(EditorGlyphs[1][7], 0xBC);
-  EXPECT_EQ(EditorGlyphs[2][13], 0xE1);
-  EXPECT_EQ(EditorGlyphs[3][2], 0x87);
-  EXPECT_EQ(EditorGlyphs[4][8], 0x3D);
-  EXPECT_EQ(EditorGlyphs[5][3], 0xFF);
-  EXPECT_EQ(EditorGlyphs[5][4], 0x00);
-  EXPECT_EQ(EditorGlyphs[6][11], 0x00);
-  EXPECT_EQ(EditorGlyphs[6][12], 0xFF);
-  EXPECT_EQ(EditorGlyphs[7][4], 0x7E);
-  EXPECT_EQ(EditorGlyphs[8][9], 0x7E);
-  EXPECT_EQ(EditorGlyphs[9][5], 0x7F);
-  EXPECT_EQ(EditorGlyphs[10][10], 0xFF);
-  EXPECT_EQ(EditorGlyphs[11][4], 0x66);
+  // Every byte, as the glyphs are documented: one row of hex bytes each.
+  const char* const table[EditorGlyphCount] = {
+      "00 00 00 00 3C 42 99 A1 A1 99 42 3C 00 00 00 00",  // letter in a ring
+      "FF 80 81 82 84 88 90 BC 84 84 84 84 84 87 80 FF",  // scroll bar corners
+      "FF 01 81 41 21 11 09 3D 21 21 21 21 21 E1 01 FF",
+      "FF 80 87 84 84 84 84 84 BC 90 88 84 82 81 80 FF",
+      "FF 01 E1 21 21 21 21 21 3D 09 11 21 41 81 01 FF",
+      "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00 00",  // upper thick line
+      "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF FF",  // lower thick line
+      "00 00 18 3C 7E 18 18 18 18 18 18 18 00 00 00 00",  // up arrow
+      "00 00 18 18 18 18 18 18 18 7E 3C 18 00 00 00 00",  // down arrow
+      "00 00 00 00 00 7F 7F 00 00 00 00 00 00 00 00 00",  // short bar
+      "00 00 00 00 00 F0 F8 18 18 18 FF 7E 3C 18 00 00",  // bent arrow
+      "00 00 FF FF 66 66 66 66 66 66 FF FF 00 00 00 00",  // "]["
+  };
+  for (int code = 0; code < EditorGlyphCount; ++code)
+    for (int line = 0; line < 16; ++line)
+      EXPECT_EQ(EditorGlyphs[code][line], std::stoi(std::string(table[code] + 3 * line, 2), nullptr, 16))
+          << "code " << code << " line " << line;
   // Corners 1/2 and 3/4 are mirror images, 1/3 and 2/4 upside down.
   auto mirror = [](uint8_t b) {
     uint8_t m = 0;

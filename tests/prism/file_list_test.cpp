@@ -315,6 +315,29 @@ TEST(FileList, AHeldKeyMovesTheHighlightWithoutReadingRecords) {
   run.Finish();
 }
 
+// A name swapped for a pipe or a device after the listing is never opened.
+TEST(FileList, HighlightingOpensNothingButARegularFile) {
+  WorkDirectory dir;
+  WriteFile("A.ANS", WithRecord("art", "A"));
+  WriteFile("B.ANS", WithRecord("art", "B"));
+  Prism run;
+  ASSERT_TRUE(run.RunUntilWaiting());
+  unlink("A.ANS");
+  mkfifo("A.ANS", 0644);
+  unlink("B.ANS");
+  symlink("/dev/zero", "B.ANS");
+  OpenWatch watch;
+  run.Press(PcKey::Down, 2);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  run.Press(PcKey::Down);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  run.Press(PcKey::Del);  // "File does not contain SAUCE"
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+  run.Type(Key(PcKey::Esc));
+  EXPECT_EQ(run.Finish(), 0);
+}
+
 TEST(FileList, DelRemovesTheRecordOfTheRealFile) {
   WorkDirectory dir;
   const std::string longName = "A city at night, remastered.ans";
@@ -355,14 +378,20 @@ TEST(FileList, EnterChangesDirectoryOrRefreshes) {
   EXPECT_EQ(run.HighlightedRow(), 5);
   run.Press(PcKey::End);
   EXPECT_EQ(TextAt(26, 5, 5), "Inner");
-  // Enter on a file goes back to the same list at the same place.
+  // Enter on a file opens its form; Esc comes back to the same list at the
+  // same place.
   run.Press(PcKey::Enter);
+  EXPECT_EQ(TextAt(2, 24, 18), "F2 for selecting D");
+  run.Press(PcKey::Esc);
   EXPECT_EQ(run.HighlightedRow(), 7);
-  // ".." goes up; "." reads the directory again.
+  // ".." goes up, to the directory just left; "." reads the directory again.
   run.Press(PcKey::Up);
   run.Press(PcKey::Enter);
   EXPECT_EQ(run.ListRows().size(), 4u);
+  EXPECT_EQ(run.HighlightedRow(), 7);
+  EXPECT_EQ(TextAt(1, 7, 12), Padded("SUB"));
   WriteFile("NEW.ANS", "n");
+  run.Press(PcKey::Home);
   run.Press(PcKey::Enter);
   EXPECT_EQ(run.ListRows(), (std::vector<std::string>{Padded("."), Padded(".."), Padded("SUB"),
                                                       "NEW     .ANS", "TOP     .ANS"}));
@@ -412,7 +441,10 @@ TEST(FileList, AtMost1024Entries) {
   Prism run;
   ASSERT_TRUE(run.RunUntilWaiting());
   EXPECT_EQ(EntryCount, 1024);
+  // Said once, in the status line, until the next key.
+  EXPECT_EQ(TextAt(1, 24, 41), " Only the first 1024 entries listed.     ");
   run.Press(PcKey::End);
+  EXPECT_EQ(TextAt(1, 24, 5), " Use ");
   EXPECT_EQ(SelectedIndex, 1023);
   EXPECT_EQ(Thumb(), "251-255");  // 1006 x 256 / 1024 = 251
   run.Type(Key(PcKey::Esc));

@@ -1,6 +1,7 @@
 // Reading prism's INI file: the error reports on standard output, the
 // settings the handlers store, the lookups and the default file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +12,12 @@
 
 #include "console/headless_presenter.h"
 #include "prism/ini_config.h"
+#include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
 using console::HeadlessPresenter;
+using testing_support::ForEachCase;
 using testing_support::RunHeadless;
 
 namespace {
@@ -164,17 +167,40 @@ TEST(IniConfig, EveryErrorIsReportedAndEndsWithExitCode1) {
 }
 
 TEST(IniConfig, FileThatCannotBeOpenedOrRead) {
-  std::string missing = TempDirectory() + "/missing.INI";
-  Load load(missing);
-  EXPECT_EQ(load.presenter.normalScreen,
-            "Reading " + missing + "...\r\n  Error in INI File on line 0\r\n"
-                                   "  Can't open INI File\r\n->\r\n\r\n");
-  EXPECT_EQ(load.exitCode, 1);
+  // The report names the path it looked for and why it found nothing.
+  const std::string fifo = TempDirectory() + "/fifo.INI";
+  mkfifo(fifo.c_str(), 0644);
+  struct Case {
+    std::string path, reason;
+  };
+  ForEachCase(std::vector<Case>{{TempDirectory() + "/missing.INI", "No such file or directory"},
+                                {TempDirectory(), "not a regular file"},
+                                {fifo, "not a regular file"},
+                                {"/dev/zero", "not a regular file"}},
+              [](const Case& c) {
+                Load load(c.path);
+                EXPECT_EQ(load.presenter.normalScreen,
+                          "Reading " + c.path + "...\r\n  Error in INI File on line 0\r\n"
+                          "  Can't open INI File\r\n->\r\n  " + c.path + ": " + c.reason +
+                          "\r\n\r\n");
+                EXPECT_EQ(load.exitCode, 1);
+              });
+}
 
-  Load directory(TempDirectory());
-  EXPECT_EQ(directory.presenter.normalScreen,
-            "Reading " + TempDirectory() + "..." + Report(0, "Error reading INI File", ""));
-  EXPECT_EQ(directory.exitCode, 1);
+TEST(IniConfig, TheFileStandsBesideTheProgramNamedAfterIt) {
+  struct Case {
+    std::string program, ini;
+  };
+  ForEachCase(std::vector<Case>{
+                  {"/usr/local/bin/prism", "/usr/local/bin/prism.INI"},
+                  {"D:\\TOOLS\\PRISM.EXE", "D:\\TOOLS\\PRISM.INI"},
+                  {"/opt/PRISM.EXE", "/opt/PRISM.INI"},
+                  {"/opt/PRISM.EXE.old", "/opt/PRISM.INI"},      // the first ".EXE" of the name
+                  {"/opt/GAMES.EXE/prism", "/opt/GAMES.EXE/prism.INI"},  // not a directory's
+                  {"/opt/prism.exe", "/opt/prism.exe.INI"},      // upper case only
+                  {"prism", "prism.INI"},
+              },
+              [](const Case& c) { EXPECT_EQ(IniPathFor(c.program), c.ini); });
 }
 
 TEST(IniConfig, EntriesAreStoredAndFound) {

@@ -1,6 +1,9 @@
 // The keyword file parser on real files, against a small table whose
 // handlers record what reaches them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +102,16 @@ TEST(KeywordParser, FilesThatCannotBeReadOrOpened) {
   EXPECT_EQ(IniLineNumber, 0);
   EXPECT_EQ(IniLine, "");
   EXPECT_EQ(IniKeyword, "");
-  EXPECT_EQ(ParseIniFile(TempDirectory(), TestTable, 2), IniReadFailed);
+  EXPECT_EQ(IniOpenError, ENOENT);
+  // Only a regular file is opened: a pipe would wait, a device never end.
+  mkfifo((TempDirectory() + "/fifo.ini").c_str(), 0644);
+  for (const std::string& path : {TempDirectory(), TempDirectory() + "/fifo.ini",
+                                  std::string("/dev/zero")}) {
+    EXPECT_EQ(ParseIniFile(path, TestTable, 2), IniCantOpen) << path;
+    EXPECT_EQ(IniOpenError, IniNotRegularFile) << path;
+  }
+  // A regular file whose first read fails.
+  EXPECT_EQ(ParseIniFile("/proc/self/mem", TestTable, 2), IniReadFailed);
   EXPECT_EQ(IniLineNumber, 0);
 }
 

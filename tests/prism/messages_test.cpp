@@ -58,7 +58,7 @@ TEST(ShowMessage, ShowsTheTextAndWaitsForEnterOnly) {
   EXPECT_TRUE(TheMachine.keyboard.Empty());
 }
 
-TEST(ShowMessage, ALongTextIsCoveredByThePromptAndStaysInItsRow) {
+TEST(ShowMessage, ALongTextIsCutShortOfThePrompt) {
   std::string text(90, 'x');
   Screen before{}, after{};
   HeadlessRun run([&] {
@@ -69,7 +69,7 @@ TEST(ShowMessage, ALongTextIsCoveredByThePromptAndStaysInItsRow) {
     after = PageNow();
   });
   ASSERT_TRUE(run.RunUntilWaiting());
-  EXPECT_EQ(RowText(24), " " + std::string(65, 'x') + "Press [Enter]" + "x");
+  EXPECT_EQ(RowText(24), " " + std::string(64, 'x') + " Press [Enter] ");
   EXPECT_EQ(TextAt(1, 25, 1), "\x06");
   run.Type(Key(PcKey::Enter));
   run.Finish();

@@ -79,7 +79,8 @@ TEST(PrismMain, WithoutItsIniFileItReportsAndNeverDraws) {
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_EQ(run.presenter.normalScreen, "\r\n" + Banner + "\r\n\r\nReading " + missing +
                                             "...\r\n  Error in INI File on line 0\r\n"
-                                            "  Can't open INI File\r\n->\r\n\r\n");
+                                            "  Can't open INI File\r\n->\r\n  " + missing +
+                                            ": No such file or directory\r\n\r\n");
   EXPECT_FALSE(run.presenter.fullScreen);
   ExpectTablesReleased();
 }

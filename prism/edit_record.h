@@ -1,0 +1,41 @@
+// The edit form: every field of one file's record with the single-line
+// editor, the F2 pick list of data type and file type pairs, F10 to save
+// and Esc to drop the changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "prism/edit_line.h"
+
+// The field being edited, 0-24 (see the field table in edit_record.cpp).
+extern int FormField;
+constexpr int FormFieldCount = 25;
+
+// Opens the record of `fileName` in the form and returns on F10 or Esc, or
+// at once when its record is inconsistent. A file without a record gets
+// one from Autodetect. The file changes only on F10; a read-only file then
+// gives "Error adding SAUCE" and stays as it was.
+void EditRecord(const std::string& fileName);
+
+// Edits a fixed-width character field of the record at (row, column) and
+// stores it padded with spaces; returns the key that ended the editing (0
+// when the field was filled). Only characters of `accepted` can be typed.
+uint8_t EditTextField(char* field, int width, int column, int row,
+                      const CharSet& accepted = CharSet::Range(32, 127));
+
+// Edits a number of at most `digits` digits; a number above `most` is
+// stored as `most`, so nothing is kept that does not fit its field. An
+// empty field is 0.
+uint8_t EditNumberField(uint16_t& value, int digits, int column, int row, uint16_t most = 65535);
+
+// The F2 pick list: Enter takes the highlighted pair, clears Flags and
+// redraws the panel; Esc changes nothing. A pair whose codes do not fit the
+// record's bytes is refused with a beep.
+void PickFileType();
+
+// SAUCE keeps the aspect ratio in flag bits 3 and 4 as one field (1
+// legacy, 2 square, 3 invalid) for the types whose flags are ANSiFlags
+// (Character ASCII, ANSi and ANSiMation, and binary text). Bit 3 set
+// there clears bit 4, so a saved record never carries the invalid value.
+void KeepAspectRatioValid();

@@ -1,0 +1,47 @@
+#include "prism/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+int OpenRegularFile(const std::string& fileName, bool forWriting) {
+  if (fileName.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  // O_PATH finds the file without opening it: no device driver is woken and
+  // no pipe waits for a writer.
+  const int found = open(fileName.c_str(), O_PATH | O_CLOEXEC);
+  if (found < 0) return -1;
+  struct stat status;
+  int fd = -1;
+  if (fstat(found, &status) != 0) {
+    // errno is set
+  } else if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+  } else if (forWriting && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    errno = EACCES;
+  } else {
+    // The descriptor's own link opens exactly the file that was looked at.
+    const std::string self = "/proc/self/fd/" + std::to_string(found);
+    fd = open(self.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC);
+  }
+  const int error = errno;
+  close(found);
+  errno = error;
+  return fd;
+}
+
+long ReadAt(int fd, void* buffer, size_t count, long offset) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n =
+        pread(fd, static_cast<char*>(buffer) + done, count - done, off_t(offset) + off_t(done));
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return long(done);
+}

@@ -1,0 +1,62 @@
+// What the toolkit's tests share: a toolkit body run on the headless console,
+// and page 0 read by (column, row) through the shared test toolkit.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless_presenter.h"
+#include "console/machine.h"
+#include "formkit/startup_state.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
+
+namespace formkit_test {
+
+// Runs `body` to its end on `presenter` after a fresh toolkit start;
+// `setup` may change the fresh machine first (no mouse, little memory...).
+// Returns the exit code.
+inline int RunToolkit(const std::function<void()>& body, console::HeadlessPresenter& presenter,
+                      const std::function<void(console::Machine&)>& setup = {}) {
+  return testing_support::RunHeadless(
+      [&] {
+        if (setup) setup(console::TheMachine);
+        formkit::StartToolkit();
+        body();
+      },
+      presenter);
+}
+
+// The same with a presenter of its own, for bodies that need no script.
+inline int RunToolkit(const std::function<void()>& body,
+                      const std::function<void(console::Machine&)>& setup = {}) {
+  console::HeadlessPresenter presenter;
+  return RunToolkit(body, presenter, setup);
+}
+
+// Page 0 by (column, row), from the shared test toolkit.
+using testing_support::AttrAt;
+using testing_support::TextAt;
+inline char CharAt(int column, int row) { return char(testing_support::CharAt(column, row)); }
+
+// Inputs a millisecond apart, so that each arrives once the program waits.
+inline std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs) {
+  std::deque<console::ScriptedInput> script;
+  uint64_t at = 0;
+  for (console::ScriptedInput in : inputs) {
+    in.atNs = at += 1'000'000;
+    script.push_back(in);
+  }
+  return script;
+}
+
+// A left button press and release on a cell.
+inline std::vector<console::ScriptedInput> LeftClick(int column, int row) {
+  return {console::MouseAt(column, row, 1), console::MouseAt(column, row, 0)};
+}
+
+}  // namespace formkit_test

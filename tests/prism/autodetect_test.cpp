@@ -1,0 +1,276 @@
+// Autodetection on files the tests make: the INI rules, size and date, the
+// content readers, and detector programs that change the record.
+#include "prism/autodetect.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prism/editor_screen.h"
+#include "prism/ini_config.h"
+#include "prism/sauce_record.h"
+#include "tests/support/cases.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
+#include "tests/support/temp_dir.h"
+
+using testing_support::ForEachCase;
+using testing_support::RunHeadless;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The INI settings a test gives; none at all by default.
+struct Settings {
+  explicit Settings(std::vector<FileTypeEntry> fileTypes = {},
+                    std::vector<AuthorPrefixEntry> prefixes = {}, std::string group = {}) {
+    FileTypeTable = std::move(fileTypes);
+    AuthorPrefixTable = std::move(prefixes);
+    GroupName = std::move(group);
+  }
+  ~Settings() {
+    FileTypeTable.clear();
+    AuthorPrefixTable.clear();
+    GroupName.clear();
+    DetectorHome.clear();
+  }
+};
+
+struct WorkDirectory : testing_support::WorkDir {
+  WorkDirectory() : WorkDir("autodetect_test") {}
+};
+
+// Autodetect on the headless console; the record it leaves.
+SauceRecordData Detect(const std::string& name) {
+  SauceRecordData result;
+  EXPECT_EQ(RunHeadless([&] {
+              SetUpScreenWriter();
+              Autodetect(name);
+              result = SauceRecord;
+            }),
+            0);
+  return result;
+}
+
+std::string Text(const char* field, size_t width) { return std::string(field, width); }
+std::string Padded(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+// The file's modification date as the record holds it.
+std::string DateOf(const std::string& name) {
+  struct stat status;
+  stat(name.c_str(), &status);
+  char date[16];
+  strftime(date, sizeof date, "%Y%m%d", localtime(&status.st_mtime));
+  return date;
+}
+
+TEST(Autodetect, WithoutSettingsOnlySizeDateAndContent) {
+  WorkDirectory dir;
+  WriteFile("CITY.ANS", std::string(1234, 'x'));
+  Settings none;
+  const SauceRecordData r = Detect("CITY.ANS");
+  EXPECT_EQ(uint32_t{r.FileSize}, 1234u);  // a copy: the field is packed
+  EXPECT_EQ(Text(r.Date, 8), DateOf("CITY.ANS"));
+  EXPECT_EQ(r.TInfo1, 80);
+  EXPECT_EQ(r.TInfo2, 25);
+  EXPECT_EQ(r.TInfo3 | r.TInfo4 | r.DataType | r.FileType | r.Flags | r.Comments, 0);
+  EXPECT_EQ(Text(r.Group, 20) + Text(r.Author, 20) + Text(r.Title, 35), std::string(75, ' '));
+  EXPECT_EQ(Text(r.ID, 7), "SAUCE00");
+}
+
+TEST(Autodetect, AuthorPrefixesInFileOrderAndCase) {
+  WorkDirectory dir;
+  for (const char* name : {"WAVES.ANS", "wander.ans", "OTHER.ANS"}) WriteFile(name, "x");
+  Settings settings({}, {{"WA", "The longer author name"}, {"W", "Wave"}, {"wa", "lower"}},
+                    "Kelp");
+  struct Case {
+    std::string name, author;
+  };
+  ForEachCase(std::vector<Case>{{"WAVES.ANS", "Wave"},  // the later match decides
+                                {"wander.ans", "lower"},
+                                {"OTHER.ANS", ""}},
+              [](const Case& c) {
+                const SauceRecordData r = Detect(c.name);
+                EXPECT_EQ(Text(r.Author, 20), Padded(c.author, 20));
+                EXPECT_EQ(Text(r.Group, 20), Padded("Kelp", 20));
+              });
+}
+
+TEST(Autodetect, FileTypeByExtension) {
+  WorkDirectory dir;
+  Settings settings({{1, 1, "ANSi", ".ANS.ans"},
+                     {1, 9, "Later", ".XYZ.ANS"},      // the later match decides
+                     {2, 0, "Bitmap", ".GIF"},
+                     {300, 1, "TooBig", ".GIF"},       // does not fit a byte: passed over
+                     {6, 0, "XBin", ".XB.xb"}});
+  struct Case {
+    std::string name;
+    int dataType, fileType;
+  };
+  ForEachCase(std::vector<Case>{{"A.ANS", 1, 9},
+                                {"A.ans", 1, 1},
+                                {"A.AN", 1, 9},     // a substring matches
+                                {"A.GIF", 2, 0},
+                                {"A.X", 6, 0},
+                                {"A.", 0, 0},        // no extension matches nothing
+                                {"A.MOD", 0, 0},
+                                {"NOEXT", 0, 0}},
+              [](const Case& c) {
+                WriteFile(c.name, "x");
+                const SauceRecordData r = Detect(c.name);
+                EXPECT_EQ(r.DataType, c.dataType);
+                EXPECT_EQ(r.FileType, c.fileType);
+              });
+}
+
+TEST(Autodetect, DateOfTheFifth) {
+  WorkDirectory dir;
+  WriteFile("DAY.ANS", "x");
+  struct tm fifth = {};
+  fifth.tm_year = 2021 - 1900;
+  fifth.tm_mon = 2;
+  fifth.tm_mday = 5;
+  fifth.tm_hour = 12;
+  fifth.tm_isdst = -1;
+  const struct timespec times[2] = {{mktime(&fifth), 0}, {mktime(&fifth), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "DAY.ANS", times, 0), 0);
+  Settings none;
+  EXPECT_EQ(Text(Detect("DAY.ANS").Date, 8), "20210305");
+}
+
+// A JFIF start, a quantisation table holding `table`, then a baseline
+// frame header for width x height.
+std::string Jpeg(const std::string& table, int width, int height) {
+  std::string bytes = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+  std::string quant = table;
+  quant.resize(64, '\x01');
+  bytes += std::string("\xFF\xDB\x00\x43\x00", 5) + quant;
+  bytes += std::string("\xFF\xC0\x00\x11\x08", 5);
+  for (int v : {height >> 8, height & 0xFF, width >> 8, width & 0xFF}) bytes += char(v);
+  bytes += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+  bytes += std::string("\xFF\xD9", 2);
+  return bytes;
+}
+
+TEST(Autodetect, PictureSizesFromTheContents) {
+  WorkDirectory dir;
+  Settings none;
+  struct Case {
+    std::string name, file, bytes;
+    uint16_t tinfo1, tinfo2, tinfo3;
+  };
+  const std::string lone = "\x10\xC0\x20\x30\x40\x50\x60\x70\x80";  // 0xC0 in the table
+  ForEachCase(
+      std::vector<Case>{
+          {"GIF", "A.GIF", std::string("GIF89a\x40\x01\xC8\x00\xF7", 11) + "rest", 320, 200, 8},
+          {"GIF cut short", "B.GIF", "GIF89a\x40", 0, 0, 0},
+          {"not a GIF", "C.GIF", std::string("PNG89a\x40\x01\xC8\x00\xF7", 11), 0, 0, 0},
+          {"XBIN", "A.XB", std::string("XBIN\x1A\x50\x00\x19\x00\x10\x00", 11), 80, 25, 0},
+          {"lower-case extension", "a.xb", std::string("XBIN\x1A\x84\x00\x32\x00\x10\x00", 11),
+           132, 50, 0},
+          {"ANSI", "A.ANS", "", 80, 25, 0},
+          {"RIPscrip", "A.RIP", "", 640, 350, 16},
+          {"binary text", "A.BIN", "", 640, 350, 16},
+          {"JFIF", "A.JPG", Jpeg("", 640, 480), 640, 480, 24},
+          {"a lone 0xC0 before the frame header", "B.JPG", Jpeg(lone, 1024, 768), 1024, 768, 24},
+          {"no JFIF start", "C.JPG", "\xFF\xD8\xFF\xE1" + Jpeg("", 640, 480).substr(4), 0, 0, 0},
+          {"JFIF start past position 1024", "D.JPG", std::string(1024, '\0') + Jpeg("", 64, 48), 0, 0, 0},
+          {"no extension", "JPG", Jpeg("", 640, 480), 0, 0, 0},
+      },
+      [](const Case& c) {
+        WriteFile(c.file, c.bytes);
+        const SauceRecordData r = Detect(c.file);
+        EXPECT_EQ(r.TInfo1, c.tinfo1);
+        EXPECT_EQ(r.TInfo2, c.tinfo2);
+        EXPECT_EQ(r.TInfo3, c.tinfo3);
+      });
+}
+
+TEST(Autodetect, TheStatusLineComesBackAsItWas) {
+  WorkDirectory dir;
+  WriteFile("A.ANS", "x");
+  Settings none;
+  RunHeadless([] {
+    SetUpScreenWriter();
+    PutString("the prompt", StatusLine, 2, 0x2F);
+    const testing_support::PageCopy before = testing_support::PageNow();
+    Autodetect("A.ANS");
+    EXPECT_TRUE(testing_support::PageNow() == before);
+  });
+}
+
+TEST(DetectorPath, TheExtensionBesideTheProgram) {
+  struct Case {
+    std::string program, file, detector;
+  };
+  ForEachCase(std::vector<Case>{
+                  {"D:\\TOOLS\\ED.EXE", "CITY.ANS", "D:\\TOOLS\\EDANS.EXE"},
+                  {"/usr/bin/prism", "CITY.ANS", "/usr/bin/prismANS"},
+                  {"/usr/bin/prism", "city.tar.gz", "/usr/bin/prismtar.gz"},
+                  {"/usr/bin/prism", "README", ""},    // no extension, no detector
+                  {"/usr/bin/prism", "TRAIL.", ""},    // not the program itself
+                  {"/opt/ED.EXE.bak", "CITY.ANS", ""},  // ".EXE" not at the end
+                  {"/opt/X.EXE/prism", "CITY.ANS", "/opt/X.EXE/prismANS"},
+              },
+              [](const Case& c) { EXPECT_EQ(DetectorPath(c.program, c.file), c.detector); });
+}
+
+// A real program beside a stand-in for prism, started on the record.
+struct Detectors : WorkDirectory {
+  Detectors() {
+    fs::create_directory("bin");
+    DetectorHome = path + "/bin/prism";
+  }
+  void Install(const std::string& extension, fs::perms perms = fs::perms::owner_all) {
+    fs::copy_file(TEST_DETECTOR_PATH, "bin/prism" + extension);
+    fs::permissions("bin/prism" + extension, perms);
+  }
+};
+
+TEST(Autodetect, TheDetectorChangesTheRecord) {
+  Detectors dir;
+  Settings settings({}, {}, "Kelp");
+  dir.Install("ANS");
+  WriteFile("CITY.ANS", "art");
+  const SauceRecordData r = Detect("CITY.ANS");
+  EXPECT_EQ(Text(r.Title, 35), Padded("Detected CITY.ANS", 35));
+  EXPECT_EQ(r.TInfo4, 0);  // its standard input is empty
+  // What autodetection set before it is still there.
+  EXPECT_EQ(Text(r.Group, 20), Padded("Kelp", 20));
+  EXPECT_EQ(uint32_t{r.FileSize}, 3u);
+  EXPECT_EQ(r.TInfo1, 80);
+  // The temporary record is gone.
+  for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("prism-record-"));
+}
+
+TEST(Autodetect, AMissingOrFailingDetectorChangesNothing) {
+  Detectors dir;
+  Settings none;
+  dir.Install("RIP", fs::perms::owner_read);  // not executable
+  dir.Install("BIN");
+  struct Case {
+    std::string name;
+  };
+  ForEachCase(std::vector<Case>{{"CITY.ANS"},  // none installed
+                                {"CITY.RIP"},
+                                {"KILL.BIN"},  // killed after its change
+                                {"SHORT.BIN"}},  // leaves no whole record
+              [](const Case& c) {
+                WriteFile(c.name, "art");
+                const SauceRecordData r = Detect(c.name);
+                EXPECT_EQ(Text(r.Title, 35), std::string(35, ' '));
+                EXPECT_EQ(uint32_t{r.FileSize}, 3u);
+              });
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The edit form: the order of its fields, F2, the limits of what can be
+// typed, Esc and F10, and the files it must not change. Whole runs of prism
+// on the headless console in a directory the test makes.
+#include "prism/edit_record.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "prism/ini_config.h"
+#include "prism/sauce_record.h"
+#include "tests/prism/prism_run.h"
+#include "tests/support/cases.h"
+#include "tests/support/screen.h"
+
+using namespace console;
+using namespace prism_testing;
+using testing_support::AttrAt;
+using testing_support::ForEachCase;
+using testing_support::ReadFile;
+using testing_support::TextAt;
+using testing_support::WriteFile;
+
+namespace {
+
+// Where each field's editor puts the cursor when it starts.
+constexpr std::pair<int, int> Title{26, 5}, Author{26, 6}, Year{65, 7}, CommentOne{17, 13},
+    CommentTen{17, 22}, TInfo1{26, 9};
+
+const std::string Art = "\x1B[0;1;34mart";  // the list shows entry 2 first after "." and ".."
+
+TEST(EditRecord, TheOrderOfTheFields) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", WithSauce(Art, {.title = "City", .tinfo = {80, 25}}));
+  // No labels, no flag names and not "BIN" for the pair None/None.
+  WriteFile("BARE.XYZ", WithSauce(Art, {.dataType = 0, .fileType = 0}));
+  PrismRun run;
+  run.Open(2);  // ART.ANS
+  EXPECT_EQ(run.Status(), " F2 for selecting DataType/FileType, F10 to save");
+  EXPECT_EQ(run.Cursor(), Title);
+  EXPECT_EQ(AttrAt(26, 5), 0x70);
+  run.Press(PcKey::Up);
+  EXPECT_EQ(run.Cursor(), CommentTen);
+  run.Press(PcKey::Down);
+  EXPECT_EQ(run.Cursor(), Title);
+  run.Press(PcKey::Down);
+  EXPECT_EQ(run.Cursor(), Author);
+  run.Press({Char('o', ShiftCtrl)});  // Ctrl+O moves back like Up
+  EXPECT_EQ(run.Cursor(), Title);
+  // A full title moves on without Tab.
+  run.Type(std::string(35, 'T'));
+  EXPECT_EQ(run.Cursor(), Author);
+  // Year, then the TInfo1 field with its label (the width is for "BIN").
+  run.Press(PcKey::Tab, 4);
+  EXPECT_EQ(run.Cursor(), Year);
+  run.Press(PcKey::Tab);
+  EXPECT_EQ(run.Cursor(), TInfo1);
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(run.Status().substr(0, 5), " Use ");
+
+  run.Open(3);  // BARE.XYZ
+  run.Press(PcKey::Tab, 5);
+  EXPECT_EQ(run.Cursor(), Year);
+  run.Press(PcKey::Tab);
+  EXPECT_EQ(run.Cursor(), CommentOne);
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(run.Quit(), 0);
+  EXPECT_EQ(ReadFile("ART.ANS"), WithSauce(Art, {.title = "City", .tinfo = {80, 25}}));
+}
+
+TEST(EditRecord, F2ChangesThePairClearsTheFlagsAndDropsUnlabelledValues) {
+  WorkDirectory dir;
+  const std::string file = WithSauce(Art, {.tinfo = {80, 25}, .flags = 0x11});
+  WriteFile("ART.ANS", file);
+  PrismRun run;
+  run.Open(2);
+  EXPECT_EQ(TextAt(17, 11, 22), "Flags  : X=iCE colour ");
+  run.Press(PcKey::F2);
+  // The pick list: data type and file type names, the first one highlighted.
+  EXPECT_EQ(TextAt(18, 4, 1), "\xC9");
+  EXPECT_EQ(TextAt(20, 5, 4), "None");
+  EXPECT_EQ(TextAt(41, 6, 5), "ASCII");
+  EXPECT_EQ(AttrAt(19, 5), 0x5F);
+  EXPECT_EQ(AttrAt(19, 6), 0x3F);
+  const int zip = FindFileTypeByName("ZIP");
+  ASSERT_GT(zip, 18);  // further down than the window shows
+  run.Press(PcKey::Down, zip);
+  EXPECT_EQ(TextAt(41, 22, 3), "ZIP");
+  EXPECT_EQ(AttrAt(19, 22), 0x5F);
+  run.Press(PcKey::Enter);
+  // Archive/ZIP has no labels and no flag names: the values go at once.
+  EXPECT_EQ(TextAt(26, 8, 8), "Archive ");
+  EXPECT_EQ(TextAt(59, 8, 4), "ZIP ");
+  EXPECT_EQ(TextAt(17, 9, 64), "TInfo1 :" + std::string(25, ' ') + "TInfo2 :" + std::string(23, ' '));
+  EXPECT_EQ(TextAt(17, 11, 64), "Flags  :" + std::string(56, ' '));
+  EXPECT_EQ(SauceRecord.DataType, 7);
+  EXPECT_EQ(SauceRecord.FileType, 0);
+  EXPECT_EQ(SauceRecord.Flags, 0);
+  EXPECT_EQ(SauceRecord.TInfo1 | SauceRecord.TInfo2, 0);
+  // The form goes on in the field it was in.
+  EXPECT_EQ(run.Cursor(), Title);
+  // Esc in the pick list changes nothing.
+  run.Press({Key(PcKey::F2), Key(PcKey::Down), Key(PcKey::Esc)});
+  EXPECT_EQ(SauceRecord.DataType, 7);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(ReadFile("ART.ANS"), WithSauce(Art, {.dataType = 7, .fileType = 0}));
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// F2 from a field that the new pair does not have moves on to the next
+// field instead of opening the list again.
+TEST(EditRecord, F2FromAFieldTheNewPairLacks) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", WithSauce(Art, {.tinfo = {80, 25}}));
+  PrismRun run;
+  run.Open(2);
+  run.Press(PcKey::Tab, 6);
+  ASSERT_EQ(run.Cursor(), TInfo1);
+  run.Press(PcKey::F2);
+  run.Press(PcKey::Home);  // None/None: no TInfo, no flags
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(run.Cursor(), CommentOne);
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// Nothing is stored that does not fit its field.
+TEST(EditRecord, ValuesAreLimitedToTheirFields) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", WithSauce(Art, {.date = "19960704", .tinfo = {80, 25}}));
+  WriteFile("WIDE.BIN", WithSauce(Art, {.dataType = 5, .fileType = 40}));
+  PrismRun run;
+  run.Open(2);
+  run.Press(PcKey::Tab, 3);  // the month: digits only
+  run.Type("1a");
+  EXPECT_EQ(TextAt(59, 7, 2), "1 ");
+  run.Press(PcKey::Tab);  // a space left in a date part is "0"
+  EXPECT_EQ(TextAt(59, 7, 2), "10");
+  run.Press(PcKey::Tab, 2);
+  run.Type("99999");  // TInfo1: five digits, 16 bits
+  EXPECT_EQ(TextAt(26, 9, 5), "65535");
+  run.Press(PcKey::F10);
+  SauceRecordData saved;
+  const std::string file = ReadFile("ART.ANS");
+  std::memcpy(&saved, file.data() + file.size() - 128, 128);
+  EXPECT_EQ(std::string(saved.Date, 8), "19961004");
+  EXPECT_EQ(saved.TInfo1, 65535);
+
+  run.Open(3);  // WIDE.BIN: the width is twice FileType, a byte
+  run.Press(PcKey::Tab, 6);
+  EXPECT_EQ(TextAt(59, 8, 3), "80 ");
+  run.Type("999");
+  EXPECT_EQ(TextAt(59, 8, 3), "510");
+  EXPECT_EQ(SauceRecord.FileType, 255);
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+TEST(EditRecord, EscLeavesTheFileAsItWas) {
+  WorkDirectory dir;
+  const std::string withRecord = WithSauce(Art, {.title = "City"});
+  WriteFile("ART.ANS", withRecord);
+  WriteFile("NEW.ANS", Art);
+  PrismRun run;
+  run.Open(2);
+  run.Type("Changed");
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(ReadFile("ART.ANS"), withRecord);
+  EXPECT_EQ(TextAt(26, 5, 8), "City    ");
+  EXPECT_EQ(AttrAt(26, 5), 0x17);
+  // A file without a record: autodetection fills one, Esc drops it.
+  run.Open(3);
+  EXPECT_EQ(TextAt(26, 9, 5), "   80");
+  run.Type("Changed");
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(ReadFile("NEW.ANS"), Art);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+TEST(EditRecord, F10WritesTheRecord) {
+  WorkDirectory dir;
+  WriteFile("NEW.ANS", Art);
+  struct stat status;
+  stat("NEW.ANS", &status);
+  char date[16];
+  strftime(date, sizeof date, "%Y%m%d", localtime(&status.st_mtime));
+  PrismRun run;
+  run.Open(2);
+  run.Type("Night");
+  run.Press(PcKey::Tab);
+  run.Type("Wanderlee");
+  run.Press(PcKey::Up, 3);  // comment line 9
+  run.Type("a comment");
+  run.Press(PcKey::F10);
+  const std::string comments =
+      "COMNT" + std::string(64 * 8, ' ') + "a comment" + std::string(55, ' ');
+  RecordBytes expected{.title = "Night", .author = "Wanderlee", .date = date,
+                       .fileSize = uint32_t(Art.size()), .tinfo = {80, 25}};
+  std::string record = expected.Bytes();
+  record[104] = 9;  // Comments
+  EXPECT_EQ(ReadFile("NEW.ANS"), Art + "\x1A" + comments + record);
+  // The panel shows what the file now holds, in browse colours.
+  EXPECT_EQ(TextAt(26, 5, 5), "Night");
+  EXPECT_EQ(AttrAt(26, 5), 0x17);
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// The aspect ratio is one field of bits 3 and 4; 3 (both) is invalid.
+TEST(EditRecord, TickingLegacyAspectClearsSquare) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", WithSauce(Art, {.flags = 0x10}));   // square
+  WriteFile("BAD.ANS", WithSauce(Art, {.flags = 0x18}));   // invalid as read
+  WriteFile("PIC.GIF", WithSauce(Art, {.dataType = 2, .fileType = 0, .flags = 0x18}));
+  PrismRun run;
+  run.Open(2);
+  run.Press(PcKey::Up, 11);  // flag bit 3, "Legacy AR"
+  EXPECT_EQ(run.Cursor(), (std::pair{68, 11}));
+  run.Type("x");
+  EXPECT_EQ(SauceRecord.Flags, 0x08);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(ReadFile("ART.ANS"), WithSauce(Art, {.flags = 0x08}));
+  // Saved without a change, the invalid value as read goes too.
+  run.Open(3);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(ReadFile("BAD.ANS"), WithSauce(Art, {.flags = 0x08}));
+  // Flags of other types are theirs: bit 4 of a GIF is kept.
+  run.Open(4);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(ReadFile("PIC.GIF"), WithSauce(Art, {.dataType = 2, .fileType = 0, .flags = 0x10}));
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// A file with no write permission bit is read-only for root as well.
+TEST(EditRecord, AReadOnlyFileStaysAsItWas) {
+  WorkDirectory dir;
+  const std::string withRecord = WithSauce(Art, {.title = "Locked"});
+  WriteFile("LOCKED.ANS", withRecord);
+  WriteFile("PLAIN.ANS", Art);
+  chmod("LOCKED.ANS", 0444);
+  chmod("PLAIN.ANS", 0444);
+  PrismRun run;
+  run.Open(2);
+  run.Type("Changed");
+  run.Press(PcKey::F10);
+  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE"));
+  EXPECT_EQ(AttrAt(2, 24), 0x4F);
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(TextAt(26, 5, 7), "Locked ");
+  // Del: the record is there, the file cannot be cut.
+  run.Press(PcKey::Del);
+  EXPECT_EQ(run.Status(), MessageRow("Error opening LOCKED.ANS"));
+  run.Press(PcKey::Enter);
+  // Without a record: autodetection cannot take size and date.
+  run.Open(3);
+  EXPECT_EQ(run.Status(), MessageRow("Error opening PLAIN.ANS"));
+  run.Press(PcKey::Enter);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE"));
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(run.Quit(), 0);
+  EXPECT_EQ(ReadFile("LOCKED.ANS"), withRecord);
+  EXPECT_EQ(ReadFile("PLAIN.ANS"), Art);
+}
+
+TEST(EditRecord, AnInconsistentRecordDoesNotOpenTheForm) {
+  WorkDirectory dir;
+  RecordBytes r{.title = "Wrong size", .fileSize = 1};
+  const std::string file = Art + "\x1A" + r.Bytes();
+  WriteFile("BAD.ANS", file);
+  PrismRun run;
+  run.Open(2);
+  EXPECT_EQ(run.Status(), MessageRow("File size according to SAUCE record is not correct"));
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(run.Status().substr(0, 5), " Use ");
+  EXPECT_EQ(AttrAt(26, 5), 0x17);  // never in edit colours
+  EXPECT_EQ(run.Quit(), 0);
+  EXPECT_EQ(ReadFile("BAD.ANS"), file);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// One open file per operation: only regular files are opened, read-only
+// files are read-only for root too, and a name swapped between the check
+// and the change of a record cuts nothing but the file that was checked.
+#include "prism/regular_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prism/editor_screen.h"
+#include "prism/sauce_record.h"
+#include "tests/prism/prism_run.h"
+#include "tests/support/cases.h"
+#include "tests/support/headless.h"
+#include "tests/support/screen.h"
+#include "tests/support/temp_dir.h"
+
+using namespace console;
+using namespace prism_testing;
+using testing_support::ForEachCase;
+using testing_support::ReadFile;
+using testing_support::RunHeadless;
+using testing_support::TextAt;
+using testing_support::WriteFile;
+
+namespace {
+
+TEST(OpenRegularFile, OnlyRegularFilesAndWritingOnlyWithAWriteBit) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", "art");
+  WriteFile("LOCKED.ANS", "art");
+  chmod("LOCKED.ANS", 0444);
+  WriteFile("OWNER.ANS", "art");
+  chmod("OWNER.ANS", 0200);  // one write bit is enough (root reads it too)
+  mkfifo("PIPE", 0644);      // opened for reading it would wait for a writer
+  mkdir("DIR", 0755);
+  symlink("ART.ANS", "LINK.ANS");
+  struct Case {
+    std::string name;
+    bool forWriting;
+    int error;  // 0: opens
+  };
+  const bool root = geteuid() == 0;
+  ForEachCase(std::vector<Case>{{"ART.ANS", false, 0},
+                                {"ART.ANS", true, 0},
+                                {"LINK.ANS", true, 0},
+                                {"LOCKED.ANS", false, 0},
+                                {"LOCKED.ANS", true, EACCES},
+                                {"OWNER.ANS", true, 0},
+                                {"OWNER.ANS", false, root ? 0 : EACCES},
+                                {"PIPE", false, ENXIO},
+                                {"DIR", false, EISDIR},
+                                {"/dev/zero", false, ENXIO},
+                                {"MISSING", false, ENOENT},
+                                {"", false, ENOENT}},
+              [](const Case& c) {
+                errno = 0;
+                const int fd = OpenRegularFile(c.name, c.forWriting);
+                EXPECT_EQ(fd < 0 ? errno : 0, c.error) << c.name << " " << c.forWriting;
+                if (fd >= 0) close(fd);
+              });
+}
+
+// The name is swapped for a link to a file outside the directory between
+// the check of the record and the change of the file.
+struct SwappedName : WorkDirectory {
+  testing_support::TempDir outside{"regular_file_outside"};
+  std::string victim = outside.path + "/victim";
+  std::string victimBytes = std::string(872, 'v') + RecordBytes{.fileSize = 10}.Bytes();
+  static inline std::string Target;
+
+  SwappedName() {
+    WriteFile(victim, victimBytes);
+    Target = victim;
+    AfterSauceCheck = [](const std::string& name) {
+      std::filesystem::rename(name, name + ".moved");
+      std::filesystem::create_symlink(Target, name);
+    };
+  }
+  ~SwappedName() { AfterSauceCheck = nullptr; }
+};
+
+TEST(OneDescriptor, DelCutsOnlyTheFileItChecked) {
+  SwappedName dir;
+  const std::string art = std::string(10, 'a');
+  WriteFile("ART.ANS", WithSauce(art, {}));
+  RunHeadless([] {
+    SetUpScreenWriter();
+    EXPECT_TRUE(RemoveSauce("ART.ANS", false));
+  });
+  EXPECT_EQ(ReadFile(dir.victim), dir.victimBytes);
+  EXPECT_EQ(ReadFile("ART.ANS.moved"), art);
+}
+
+TEST(OneDescriptor, WriteSauceWritesOnlyTheFileItChecked) {
+  SwappedName dir;
+  const std::string art = std::string(10, 'a');
+  WriteFile("ART.ANS", WithSauce(art, {.title = "Old"}));
+  RunHeadless([] {
+    SetUpScreenWriter();
+    ASSERT_TRUE(ReadSauce("ART.ANS"));
+    std::memcpy(SauceRecord.Title, "New", 3);
+    EXPECT_TRUE(WriteSauce("ART.ANS"));
+  });
+  EXPECT_EQ(ReadFile(dir.victim), dir.victimBytes);
+  EXPECT_EQ(ReadFile("ART.ANS.moved"), WithSauce(art, {.title = "New"}));
+}
+
+// A file that changed since its record was read is not cut at the old size.
+TEST(OneDescriptor, WriteSauceRefusesAFileThatNoLongerMatches) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", "short art");
+  RunHeadless([] {
+    SetUpScreenWriter();
+    ClearSauce();
+    SauceRecord.FileSize = 9;
+    WriteFile("ART.ANS", "longer art, appended to meanwhile");
+    EXPECT_FALSE(WriteSauce("ART.ANS"));
+    WriteFile("OTHER.ANS", WithSauce(std::string(100, 'o'), {}));
+    EXPECT_FALSE(WriteSauce("OTHER.ANS"));  // its record says 100
+  });
+  EXPECT_EQ(ReadFile("ART.ANS"), "longer art, appended to meanwhile");
+  EXPECT_EQ(ReadFile("OTHER.ANS"), WithSauce(std::string(100, 'o'), {}));
+}
+
+}  // namespace
