@@ -64,6 +64,7 @@ test-fast: build
 
 bench: build
 	$(BUILD)/bench/terminal_writer_bench
+	$(BUILD)/bench/intro_output
 
 keyview: build
 	$(BUILD)/tools/keyview

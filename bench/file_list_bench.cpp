@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/headless_presenter.h"
+#include "console/keyboard.h"
 #include "prism/editor_screen.h"
 #include "prism/file_list.h"
 #include "prism/ini_config.h"

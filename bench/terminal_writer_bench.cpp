@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/default_font.h"
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 using namespace console;
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "console/keyboard.h"
+#include "console/mouse.h"
+
 namespace console {
 
 void HeadlessPresenter::Present() {
   ++waitCount;
   if (!fullScreen && TheMachine.DisplayTouched()) fullScreen = true;
   if (frames.size() >= maxFrames) frames.erase(frames.begin(), frames.begin() + maxFrames / 2);
-  frames.push_back({now_, TextFrameOf(TheMachine)});
+  frames.push_back({now_, TextFrameOf(TheMachine), GeometryOf(TheMachine)});
 }
 
 bool HeadlessPresenter::DeliverDue() {

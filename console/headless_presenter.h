@@ -35,6 +35,7 @@ class HeadlessPresenter : public Presenter {
   struct Frame {
     uint64_t ns;
     TextFrame text;
+    DisplayGeometry geometry;  // start, row scan and panning as shown
   };
   struct PortWrite {
     uint64_t ns;

@@ -1,10 +1,18 @@
-// ReadKeyCode, KeyWaiting, ShiftState and Ctrl+Break.
+// Keys into the BIOS buffer, and ReadKeyCode, KeyWaiting, ShiftState and
+// Ctrl+Break out of it.
+#include "console/keyboard.h"
+
+#include "console/display_latch.h"
 #include "console/machine.h"
 #include "console/presenter.h"
 
 using namespace console;
 
 namespace console {
+
+void DeliverKey(const KeyEvent& key) { TheMachine.keyboard.Deliver(key); }
+
+void DeliverBreak() { TheMachine.keyboard.breakPressed = true; }
 
 void CheckBreak() {
   Machine& m = TheMachine;
@@ -25,7 +33,7 @@ KeyEvent TakeKey() {
   Presenter& p = CurrentPresenter();
   p.PollInput();
   while (kb.Empty()) {
-    p.Wait(Forever, true);
+    DisplayWait(p, Forever, true);
     CheckBreak();
   }
   KeyEvent key = kb.Take();
@@ -72,7 +80,7 @@ void WaitForInputEvent() {
   Presenter& p = CurrentPresenter();
   CheckBreak();
   p.PollInput();
-  if (TheMachine.keyboard.Empty() && !TheMachine.keyboard.scanPending) p.Wait(Forever, true);
+  if (TheMachine.keyboard.Empty() && !TheMachine.keyboard.scanPending) DisplayWait(p, Forever, true);
   CheckBreak();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/default_font.h"
+#include "console/display_latch.h"
 #include "console/presenter.h"
 
 uint8_t CurrentAttr = 7;
@@ -67,6 +68,7 @@ void SetMode3Registers(Machine& m) {
   m.font.standIns.fill(0);
   ++m.font.generation;
   m.cursor = Cursor{};
+  LatchNow(m);
 }
 
 void ResetMachine() {
@@ -101,6 +103,7 @@ int RunProgram(const std::function<void()>& program, Presenter& presenter) {
     throw;
   }
   Machine& m = TheMachine;
+  LatchAtRetraces(m, presenter.NowNs());
   presenter.Finish(code, m.DisplayTouched() ? std::string() : m.pendingNormalText,
                    processText);
   activePresenter = nullptr;

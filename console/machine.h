@@ -14,18 +14,59 @@ namespace console {
 
 class Presenter;
 
+// Port addresses of the display's register blocks.
+namespace port {
+constexpr uint16_t AttrIndexData = 0x3C0;  // index and data by turns
+constexpr uint16_t AttrRead = 0x3C1;
+constexpr uint16_t SeqIndex = 0x3C4, SeqData = 0x3C5;
+constexpr uint16_t DacReadIndex = 0x3C7, DacWriteIndex = 0x3C8, DacData = 0x3C9;
+constexpr uint16_t CrtcIndex = 0x3D4, CrtcData = 0x3D5;
+constexpr uint16_t InputStatus = 0x3DA;
+}  // namespace port
+
 struct Crtc {
+  enum : uint8_t {
+    Overflow = 0x07,       // bit 4: line compare bit 8
+    PresetRowScan = 0x08,  // bits 0-4
+    MaxScanLine = 0x09,    // bit 6: line compare bit 9
+    CursorStart = 0x0A,    // bits 0-4, bit 5 cursor off
+    CursorEnd = 0x0B,
+    StartHigh = 0x0C,
+    StartLow = 0x0D,
+    CursorHigh = 0x0E,
+    CursorLow = 0x0F,
+    RowWidth = 0x13,  // the offset register: words a memory row, halved
+    LineCompare = 0x18,
+  };
+  static constexpr uint8_t OverflowLineCompare8 = 0x10;
+  static constexpr uint8_t MaxScanLineCompare9 = 0x40;
+  static constexpr uint8_t RowScanMask = 0x1F;
+  static constexpr uint8_t CursorOff = 0x20;
+
   uint8_t index = 0;
   std::array<uint8_t, 0x19> regs{};
 };
 
 struct AttributeController {
+  enum : uint8_t {
+    ModeControl = 0x10,  // bit 2 line graphics, bit 3 blink instead of bright backgrounds
+    PixelPanning = 0x13,
+  };
+  static constexpr uint8_t IndexMask = 0x1F;
+  static constexpr uint8_t PaletteMask = 0x3F;  // palette registers 0-15 hold DAC indexes
+  static constexpr uint8_t ModeLineGraphics = 0x04;  // the ninth column repeats the eighth
+  static constexpr uint8_t ModeBlink = 0x08;
+  static constexpr uint8_t PanningMask = 0x0F;
+
   uint8_t index = 0;
-  bool expectData = false;  // the index/data toggle; reading 0x3DA clears it
+  bool expectData = false;  // the index/data toggle; reading the input status clears it
   std::array<uint8_t, 0x15> regs{};
 };
 
 struct Sequencer {
+  enum : uint8_t { ClockingMode = 0x01 };
+  static constexpr uint8_t EightDotCells = 0x01;  // clocking mode bit 0
+
   uint8_t index = 0;
   std::array<uint8_t, 5> regs{};
 };
@@ -43,10 +84,15 @@ struct FontRam {
   uint32_t generation = 0;                // bumps on every change
 };
 
+constexpr uint8_t Mode3CursorTop = 13, Mode3CursorBottom = 14;
+
+// The BIOS cursor record: position and the shape as the program set it
+// (SyncCursorRegisters scales it into the CRTC).
 struct Cursor {
   int column = 1, row = 1;  // 1-based
-  uint8_t top = 13, bottom = 14;
-  bool Hidden() const { return (top & 0x20) != 0; }
+  uint8_t top = Mode3CursorTop, bottom = Mode3CursorBottom;
+  bool Hidden() const { return (top & Crtc::CursorOff) != 0; }
+  bool Styled() const { return top != Mode3CursorTop || bottom != Mode3CursorBottom; }
 };
 
 struct Mouse {
@@ -55,6 +101,12 @@ struct Mouse {
   int x = 0, y = 0;  // pixels, 8 per cell
   uint8_t buttons = 0;
   std::array<MouseCount, 3> presses{}, releases{};
+};
+
+// The display registers as the last retrace latched them (display_latch.h).
+struct DisplayLatch {
+  uint8_t startHigh = 0, startLow = 0, presetRowScan = 0, panning = 0;
+  uint64_t retraces = 0;  // retrace starts counted at the last look
 };
 
 struct Speaker {
@@ -69,6 +121,7 @@ struct Machine {
   Dac dac;
   FontRam font;
   Cursor cursor;
+  DisplayLatch latch;
   KeyboardBuffer keyboard;
   Mouse mouse;
   Speaker speaker;
@@ -106,22 +159,9 @@ void ResetMachine();
 // Register values of mode 3.
 void SetMode3Registers(Machine& m);
 
-// Ends the program when Ctrl+Break was pressed: "^C", a line end, and
-// EndProgram(255).
-void CheckBreak();
-
-// Input from a presenter: a key (Ctrl+Break is a key with scan 0 and
-// character 0 of its own, see DeliverBreak), a mouse report in pixels.
-void DeliverKey(const KeyEvent& key);
-void DeliverBreak();
-void DeliverMouse(int x, int y, uint8_t buttons);
-
-// Programs the hardware cursor from the BIOS cursor record.
-void SyncCursorRegisters(Machine& m);
-
 // The attribute colour (0-15) as a DAC entry through the palette registers.
 inline int DacIndexOfColor(const Machine& m, int color) {
-  return m.attr.regs[color & 15] & 0x3F;
+  return m.attr.regs[color & 15] & AttributeController::PaletteMask;
 }
 
 }  // namespace console

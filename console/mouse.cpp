@@ -1,4 +1,6 @@
 // The mouse service: presence, pointer, position and button counters.
+#include "console/mouse.h"
+
 #include <algorithm>
 
 #include "console/machine.h"
@@ -7,10 +9,6 @@
 using namespace console;
 
 namespace console {
-
-void DeliverKey(const KeyEvent& key) { TheMachine.keyboard.Deliver(key); }
-
-void DeliverBreak() { TheMachine.keyboard.breakPressed = true; }
 
 void DeliverMouse(int x, int y, uint8_t buttons) {
   Mouse& mouse = TheMachine.mouse;

@@ -31,9 +31,9 @@ RgbaImage RenderPixels(const Machine& m) {
     DacColor d = m.dac.colors[DacIndexOfColor(m, c)];
     colors[c] = {Scale(d.red), Scale(d.green), Scale(d.blue), 255};
   }
-  const uint8_t mode = m.attr.regs[0x10];
-  const bool blink = (mode & 0x08) != 0;
-  const bool lineGraphics = (mode & 0x04) != 0;
+  const uint8_t mode = m.attr.regs[AttributeController::ModeControl];
+  const bool blink = (mode & AttributeController::ModeBlink) != 0;
+  const bool lineGraphics = (mode & AttributeController::ModeLineGraphics) != 0;
 
   RgbaImage image;
   image.width = ScreenColumns * g.cellWidth;

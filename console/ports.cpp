@@ -1,5 +1,6 @@
 // Port access to the CRT controller, attribute controller, sequencer, DAC
 // and the input status register.
+#include "console/display_latch.h"
 #include "console/display_timing.h"
 #include "console/machine.h"
 #include "console/presenter.h"
@@ -23,40 +24,41 @@ uint64_t StatusTime() {
 
 void OutPort(uint16_t port, uint8_t value) {
   Machine& m = TheMachine;
+  LatchAtRetraces(m, StatusTime());  // the retrace took what was there before
   CurrentPresenter().PortWritten(port, value);
   // Selecting an index changes nothing on the display.
-  if (port != 0x3D4 && port != 0x3C4 && port != 0x3C7) m.registersTouched = true;
+  if (port != port::CrtcIndex && port != port::SeqIndex && port != port::DacReadIndex) m.registersTouched = true;
   switch (port) {
-    case 0x3D4:
+    case port::CrtcIndex:
       m.crtc.index = value;
       break;
-    case 0x3D5:
+    case port::CrtcData:
       if (m.crtc.index < m.crtc.regs.size()) m.crtc.regs[m.crtc.index] = value;
       break;
-    case 0x3C0:
+    case port::AttrIndexData:
       // One port for index and data, chosen by the toggle.
       if (!m.attr.expectData)
         m.attr.index = value;
-      else if ((m.attr.index & 0x1F) < m.attr.regs.size())
-        m.attr.regs[m.attr.index & 0x1F] = value;
+      else if ((m.attr.index & AttributeController::IndexMask) < m.attr.regs.size())
+        m.attr.regs[m.attr.index & AttributeController::IndexMask] = value;
       m.attr.expectData = !m.attr.expectData;
       break;
-    case 0x3C4:
+    case port::SeqIndex:
       m.seq.index = value;
       break;
-    case 0x3C5:
+    case port::SeqData:
       if (m.seq.index < m.seq.regs.size()) m.seq.regs[m.seq.index] = value;
       break;
-    case 0x3C7:
+    case port::DacReadIndex:
       m.dac.readIndex = value;
       m.dac.readComponent = 0;
       break;
-    case 0x3C8:
+    case port::DacWriteIndex:
       m.dac.writeIndex = value;
       m.dac.writeComponent = 0;
       break;
-    case 0x3C9: {
-      m.dac.pending[m.dac.writeComponent] = value & 0x3F;
+    case port::DacData: {
+      m.dac.pending[m.dac.writeComponent] = value & 0x3F;  // six bits a component
       if (++m.dac.writeComponent == 3) {
         m.dac.colors[m.dac.writeIndex] = {m.dac.pending[0], m.dac.pending[1],
                                           m.dac.pending[2]};
@@ -73,18 +75,18 @@ void OutPort(uint16_t port, uint8_t value) {
 uint8_t InPort(uint16_t port) {
   Machine& m = TheMachine;
   switch (port) {
-    case 0x3DA:
+    case port::InputStatus:
       m.attr.expectData = false;
       return InputStatusAt(StatusTime());
-    case 0x3D5:
+    case port::CrtcData:
       return m.crtc.index < m.crtc.regs.size() ? m.crtc.regs[m.crtc.index] : 0xFF;
-    case 0x3C1: {
-      unsigned i = m.attr.index & 0x1F;
+    case port::AttrRead: {
+      unsigned i = m.attr.index & AttributeController::IndexMask;
       return i < m.attr.regs.size() ? m.attr.regs[i] : 0xFF;
     }
-    case 0x3C5:
+    case port::SeqData:
       return m.seq.index < m.seq.regs.size() ? m.seq.regs[m.seq.index] : 0xFF;
-    case 0x3C9: {
+    case port::DacData: {
       const DacColor& c = m.dac.colors[m.dac.readIndex];
       uint8_t v = m.dac.readComponent == 0   ? c.red
                   : m.dac.readComponent == 1 ? c.green
@@ -106,32 +108,33 @@ void WaitInputStatus(uint8_t mask, uint8_t value) {
     uint64_t now = StatusTime();
     if ((InputStatusAt(now) & mask) == value) return;
     uint64_t edge = NextStatusEdge(now);
-    p.Wait(edge, false);
+    DisplayWait(p, edge, false);
     // A polling loop sees every change, however briefly it lasts.
     TheMachine.lastStatusEdgeNs = edge;
+    LatchAtRetraces(TheMachine, edge);
     if ((InputStatusAt(edge) & mask) == value) return;
   }
 }
 
 void WriteCrtc(uint8_t index, uint8_t value) {
-  OutPort(0x3D4, index);
-  OutPort(0x3D5, value);
+  OutPort(port::CrtcIndex, index);
+  OutPort(port::CrtcData, value);
 }
 
 uint8_t ReadCrtc(uint8_t index) {
-  OutPort(0x3D4, index);
-  return InPort(0x3D5);
+  OutPort(port::CrtcIndex, index);
+  return InPort(port::CrtcData);
 }
 
 DacColor GetDacColor(int index) {
-  OutPort(0x3C7, uint8_t(index));
-  uint8_t r = InPort(0x3C9), g = InPort(0x3C9), b = InPort(0x3C9);
+  OutPort(port::DacReadIndex, uint8_t(index));
+  uint8_t r = InPort(port::DacData), g = InPort(port::DacData), b = InPort(port::DacData);
   return {r, g, b};
 }
 
 void SetDacColor(int index, uint8_t red, uint8_t green, uint8_t blue) {
-  OutPort(0x3C8, uint8_t(index));
-  OutPort(0x3C9, red);
-  OutPort(0x3C9, green);
-  OutPort(0x3C9, blue);
+  OutPort(port::DacWriteIndex, uint8_t(index));
+  OutPort(port::DacData, red);
+  OutPort(port::DacData, green);
+  OutPort(port::DacData, blue);
 }

@@ -5,14 +5,15 @@ namespace console {
 DisplayGeometry GeometryOf(const Machine& m) {
   const auto& c = m.crtc.regs;
   DisplayGeometry g;
-  g.cellWidth = (m.seq.regs[1] & 1) ? 8 : 9;
-  g.rowBytes = c[0x13] * 4;
-  g.startOffset = ((uint32_t(c[0x0C]) << 8) | c[0x0D]) * 2;
-  g.presetRowScan = c[0x08] & 0x1F;
-  g.lineCompare =
-      c[0x18] | ((c[0x07] & 0x10) << 4) | ((c[0x09] & 0x40) << 3);
+  g.cellWidth = (m.seq.regs[Sequencer::ClockingMode] & Sequencer::EightDotCells) ? 8 : 9;
+  g.rowBytes = c[Crtc::RowWidth] * 4;
+  // Start, row scan and panning as the last retrace latched them.
+  g.startOffset = ((uint32_t(m.latch.startHigh) << 8) | m.latch.startLow) * 2;
+  g.presetRowScan = m.latch.presetRowScan & Crtc::RowScanMask;
+  g.lineCompare = c[Crtc::LineCompare] | ((c[Crtc::Overflow] & Crtc::OverflowLineCompare8) << 4) |
+                  ((c[Crtc::MaxScanLine] & Crtc::MaxScanLineCompare9) << 3);
   // In 9-dot cells the register's 8 means no shift and 0-7 shift 1-8 pixels.
-  int pan = m.attr.regs[0x13] & 0x0F;
+  int pan = m.latch.panning & AttributeController::PanningMask;
   if (g.cellWidth == 9)
     g.panPixels = pan >= 8 ? 0 : pan + 1;
   else
@@ -47,9 +48,9 @@ TextFrame TextFrameOf(const Machine& m) {
   TextFrame f;
   int cellShift = (g.panPixels * 2 + g.cellWidth) / (2 * g.cellWidth);
   uint32_t cursorOffset =
-      (((uint32_t(m.crtc.regs[0x0E]) << 8) | m.crtc.regs[0x0F]) * 2) %
+      (((uint32_t(m.crtc.regs[Crtc::CursorHigh]) << 8) | m.crtc.regs[Crtc::CursorLow]) * 2) %
       VideoMemorySize;
-  bool cursorShown = (m.crtc.regs[0x0A] & 0x20) == 0;
+  bool cursorShown = (m.crtc.regs[Crtc::CursorStart] & Crtc::CursorOff) == 0;
   for (int row = 0; row < ScreenRows; ++row) {
     uint32_t start = lines[row * CellHeight + CellHeight / 2].offset +
                      cellShift * 2;
@@ -63,9 +64,11 @@ TextFrame TextFrameOf(const Machine& m) {
       }
     }
   }
-  f.cursorTop = m.crtc.regs[0x0A] & 0x1F;
-  f.cursorBottom = m.crtc.regs[0x0B] & 0x1F;
-  f.blinkEnabled = (m.attr.regs[0x10] & 0x08) != 0;
+  f.cursorTop = m.crtc.regs[Crtc::CursorStart] & Crtc::RowScanMask;
+  f.cursorBottom = m.crtc.regs[Crtc::CursorEnd] & Crtc::RowScanMask;
+  f.cursorStyled = m.cursor.Styled() || f.cursorTop != Mode3CursorTop ||
+                   f.cursorBottom != Mode3CursorBottom;
+  f.blinkEnabled = (m.attr.regs[AttributeController::ModeControl] & AttributeController::ModeBlink) != 0;
   for (int c = 0; c < 16; ++c) f.colors[c] = m.dac.colors[DacIndexOfColor(m, c)];
   return f;
 }

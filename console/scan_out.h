@@ -43,7 +43,8 @@ struct TextFrame {
   std::array<std::array<TextCell, ScreenColumns>, ScreenRows> cells{};
   bool cursorVisible = false;
   int cursorColumn = 0, cursorRow = 0;  // 0-based, on screen
-  uint8_t cursorTop = 0, cursorBottom = 0;
+  uint8_t cursorTop = 0, cursorBottom = 0;  // lines of the 16-line cell
+  bool cursorStyled = false;  // a shape other than the mode's own was set
   bool blinkEnabled = true;
   std::array<DacColor, 16> colors{};  // attribute colours through the DAC
 };

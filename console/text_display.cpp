@@ -1,19 +1,35 @@
 // Video memory, text mode, teletype output and the cursor.
+#include "console/text_display.h"
+
 #include <cstring>
 
-#include "console/machine.h"
+#include "console/keyboard.h"
+#include "console/scan_out.h"
 #include "console/presenter.h"
 
 using namespace console;
 
 namespace console {
 
+CursorLines ScaledCursorLines(uint8_t top, uint8_t bottom) {
+  constexpr int Last = CellHeight - 1;
+  // Only shapes within an 8-line cell are scaled; a hidden cursor, one that
+  // wraps (end before start) and one at the top of the cell stay as set.
+  if ((top & Crtc::CursorOff) || top > 7 || bottom > 7 || bottom < top || bottom <= 3)
+    return {top, bottom};
+  if (top + 2 < bottom)  // tall: the lower half, or down to the last line
+    return {uint8_t(top > 2 ? CellHeight / 2 : top), uint8_t(Last)};
+  // Thin: as thick, at the foot of the cell.
+  return {uint8_t(Last - 1 - (bottom - top)), uint8_t(Last - 1)};
+}
+
 void SyncCursorRegisters(Machine& m) {
   unsigned address = (m.cursor.row - 1) * 80 + (m.cursor.column - 1);
-  m.crtc.regs[0x0E] = uint8_t(address >> 8);
-  m.crtc.regs[0x0F] = uint8_t(address);
-  m.crtc.regs[0x0A] = m.cursor.top;
-  m.crtc.regs[0x0B] = m.cursor.bottom;
+  m.crtc.regs[Crtc::CursorHigh] = uint8_t(address >> 8);
+  m.crtc.regs[Crtc::CursorLow] = uint8_t(address);
+  CursorLines lines = ScaledCursorLines(m.cursor.top, m.cursor.bottom);
+  m.crtc.regs[Crtc::CursorStart] = lines.top;
+  m.crtc.regs[Crtc::CursorEnd] = lines.bottom;
 }
 
 namespace {

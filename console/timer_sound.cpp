@@ -1,4 +1,5 @@
 // Timer ticks, pauses and the speaker.
+#include "console/display_latch.h"
 #include "console/machine.h"
 #include "console/presenter.h"
 
@@ -12,7 +13,7 @@ uint32_t TickCount() {
 
 void PauseMs(unsigned milliseconds) {
   Presenter& p = CurrentPresenter();
-  p.Wait(p.NowNs() + uint64_t(milliseconds) * 1'000'000, false);
+  DisplayWait(p, p.NowNs() + uint64_t(milliseconds) * 1'000'000, false);
 }
 
 void Tone(unsigned hertz) {

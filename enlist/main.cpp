@@ -1,5 +1,5 @@
 #include "console/command_line.h"
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 #include "enlist/enlist_main.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/command_line.h"
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 #include "prism/messages.h"
 #include "prism/prism_main.h"
 

@@ -1,5 +1,5 @@
 // Which character a terminal shows for each code under the current font.
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 namespace console {
 void PrintTo(const KeyEvent& k, std::ostream* os) {
@@ -127,7 +127,7 @@ constexpr KeyCase XtermCases[] = {
     {"\x1b\t"sv, 0x00, 0xA5, A},
     {"a"sv, 0x61, 0x1E, 0},             {"A"sv, 0x41, 0x1E, S},
     {" "sv, 0x20, 0x39, 0},             {"1"sv, 0x31, 0x02, 0},
-    {"\x01"sv, 0x01, 0x1E, C},          {"\x1a"sv, 0x1A, 0x2C, C},
+    {"\x01"sv, 0x01, 0x1E, C},          {"\x19"sv, 0x19, 0x15, C},
     {"\x13"sv, 0x13, 0x1F, C},          {"\x1c"sv, 0x1C, 0x2B, C},
     {"\x1d"sv, 0x1D, 0x1B, C},          {"\x1e"sv, 0x1E, 0x07, C},
     {"\x1f"sv, 0x1F, 0x0C, C},          {"\0"sv, 0x20, 0x39, C},
@@ -296,12 +296,18 @@ TEST(KeyDecoder, AltWithUtf8Character) {
   EXPECT_EQ(got[0].modifiers, A);
 }
 
-TEST(KeyDecoder, CtrlCIsBreak) {
-  KeyDecoder d;
-  auto got = DecodeAll(d, "\x03");
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].kind, Kind::Break);
-  EXPECT_EQ(got[0].raw, "\x03");
+TEST(KeyDecoder, CtrlCIsBreakAndCtrlZSuspends) {
+  for (auto [bytes, kind] : {std::pair{"\x03"sv, Kind::Break}, std::pair{"\x1a"sv, Kind::Suspend}}) {
+    KeyDecoder d;
+    auto got = DecodeAll(d, bytes);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, kind);
+    EXPECT_EQ(got[0].raw, bytes);
+    got = DecodeAll(d, "\x1b"s + std::string(bytes));  // never with Alt
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].key, PcKey::Esc);
+    EXPECT_EQ(got[1].kind, kind);
+  }
 }
 
 // ---- Esc ----------------------------------------------------------------------

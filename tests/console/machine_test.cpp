@@ -7,6 +7,7 @@
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
 #include "console/scan_out.h"
+#include "console/text_display.h"
 #include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"
@@ -218,6 +219,33 @@ TEST(Dac, PortsReadAndWriteThreeComponentsWithAutoIncrement) {
       p);
 }
 
+TEST(TextDisplay, CursorLinesForEightLineCellsAreScaledAsTheBiosDoes) {
+  struct Case {
+    const char* name;
+    uint8_t top, bottom;
+    CursorLines crtc;
+  };
+  const Case cases[] = {
+      {"thin at the foot: the editor's overtype cursor", 6, 7, {13, 14}},
+      {"tall from line 3: the editor's insert cursor, the lower half", 3, 7, {8, 15}},
+      {"from the top: the whole cell", 0, 7, {0, 15}},
+      {"one line at the foot", 7, 7, {14, 14}},
+      {"three lines keep their thickness", 5, 7, {12, 14}},
+      {"at the top of the cell: as set", 0, 3, {0, 3}},
+      {"lines of a 16-line cell: as set", 13, 14, {13, 14}},
+      {"end before start: as set", 7, 2, {7, 2}},
+      {"hidden: as set", 0x20, 0, {0x20, 0}},
+  };
+  ForEachCase(cases, [](const Case& c) {
+    RunHeadless([&] {
+      SetCursorLines(c.top, c.bottom);
+      EXPECT_EQ(ReadCursorLines(), c.top << 8 | c.bottom);  // the BIOS keeps what was set
+      EXPECT_EQ(ReadCrtc(Crtc::CursorStart), c.crtc.top);
+      EXPECT_EQ(ReadCrtc(Crtc::CursorEnd), c.crtc.bottom);
+    });
+  });
+}
+
 struct ScanCase {
   const char* name;
   std::function<void()> program;
@@ -247,6 +275,7 @@ TEST(ScanOut, RegistersChooseWhatEachRowShows) {
     RunHeadless([&] {
       for (int i = 0; i < VideoMemorySize; i += 2) VideoPages()[i] = uint8_t(i / 2);
       c.program();
+      WaitInputStatus(StatusRetrace, StatusRetrace);  // start and panning take effect
       TextFrame f = TextFrameOf(TheMachine);
       uint32_t cell = c.offset / 2;
       EXPECT_EQ(f.cells[c.row][0].character, uint8_t(cell));
@@ -266,6 +295,7 @@ TEST(ScanOut, NineDotPanningShiftsByRegisterPlusOneAndSplitIgnoresStart) {
         WriteCrtc(0x18, 100);
         WriteCrtc(0x07, 0x0F);
         WriteCrtc(0x09, 0x0F);
+        WaitInputStatus(StatusRetrace, StatusRetrace);
         auto lines = ScanOut(TheMachine);
         EXPECT_EQ(lines[0].panPixels, 4);
         EXPECT_EQ(lines[0].offset, 2u);

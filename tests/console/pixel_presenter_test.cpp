@@ -81,6 +81,7 @@ RgbaImage Render(const std::function<void()>& program) {
         Setup();
         for (int i = 0; i < VideoMemorySize; i += 2) Put(0, i / 2, ' ', 0x1E);
         program();
+        WaitInputStatus(StatusRetrace, StatusRetrace);  // start and panning take effect
         image = RenderPixels(TheMachine);
       },
       p);

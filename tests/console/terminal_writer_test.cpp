@@ -1,6 +1,6 @@
 // The terminal writer: exact bytes for small changes, and what a terminal
 // (libvterm) shows after any sequence of frames.
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,11 @@
 
 #include "console/cp437.h"
 #include "console/default_font.h"
+#include "tests/support/headless.h"
 #include "tests/support/vterm_oracle.h"
 
 using namespace console;
+using testing_support::RunHeadless;
 using testing_support::ShowsFrame;
 using testing_support::VtermOracle;
 
@@ -173,8 +175,11 @@ TEST(TerminalWriterBytes, SmallChangesWriteTheseBytes) {
         {[](TextFrame& f) { f.cursorVisible = false; }, "\x1b[?25l"},
         {[](TextFrame& f) { f.cursorColumn = 30; }, ""},
         {[](TextFrame& f) { f.cursorVisible = true; }, "\x1b[31G\x1b[?25h"},
-        {[](TextFrame& f) { f.cursorTop = 0, f.cursorBottom = 15; }, "\x1b[1 q"},
-        {[](TextFrame& f) { f.cursorRow = 10; }, "\x1b[B"}}},
+        {[](TextFrame& f) { f.cursorTop = 0, f.cursorBottom = 15; }, ""},  // the mode's own
+        {[](TextFrame& f) { f.cursorStyled = true; }, "\x1b[1 q"},
+        {[](TextFrame& f) { f.cursorRow = 10; }, "\x1b[B"},
+        {[](TextFrame& f) { f.cursorTop = 13, f.cursorBottom = 14; }, "\x1b[3 q"},
+        {[](TextFrame& f) { f.cursorStyled = false; }, "\x1b[0 q"}}},
       {"centred in a larger terminal", ColorMode::TrueColor,
        {{[](TextFrame& f) { f.cells[0][0].character = 'A'; }, "A\b"},
         {[](TextFrame& f) { f.cursorRow = 24, f.cursorColumn = 79; }, "\x1b[27;90H"}},
@@ -350,6 +355,7 @@ TEST(TerminalWriterOracle, CursorShapeFollowsTheCursorLines) {
   VtermOracle term(80, 25);
   TerminalWriter writer(ColorMode::TrueColor);
   TextFrame frame = BlankFrame();
+  frame.cursorStyled = true;
   for (const Case& c : cases) {
     frame.cursorTop = c.top, frame.cursorBottom = c.bottom;
     term.Feed(writer.Update(frame, font));
@@ -357,6 +363,66 @@ TEST(TerminalWriterOracle, CursorShapeFollowsTheCursorLines) {
     EXPECT_TRUE(term.CursorBlinks());
     EXPECT_TRUE(term.CursorVisible());
   }
+}
+
+// The editor's two cursors, set for an 8-line cell, through the BIOS scaling
+// and the writer: overtype an underline, insert a block. A program that
+// keeps the mode's cursor leaves the terminal's own style alone.
+TEST(TerminalWriterOracle, OvertypeAndInsertCursorsDiffer) {
+  FontRam font = StandardFont();
+  VtermOracle term(80, 25);
+  term.Feed("\x1b[6 q");  // the user's steady bar
+  TerminalWriter writer(ColorMode::TrueColor);
+  RunHeadless([&] {
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_FALSE(writer.CursorStyleSent());
+    EXPECT_EQ(term.CursorShape(), 3);  // a bar: libvterm's VTERM_PROP_CURSORSHAPE_BAR_LEFT
+    SetCursorLines(6, 7);
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_TRUE(term.CursorUnderline());
+    SetCursorLines(3, 7);
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_EQ(term.CursorShape(), 1);  // a block
+    SetCursorLines(0x20, 0);
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_FALSE(term.CursorVisible());
+  });
+}
+
+// A terminal of exactly 24 rows shows rows 1-24, or 2-25 while the cursor
+// is on row 25; a click maps to the row shown.
+TEST(TerminalWriterOracle, TwentyFourRowsShowTheRowsAroundTheCursor) {
+  FontRam font = StandardFont();
+  TextFrame frame = TextScreen(0);
+  frame.cursorRow = 3;
+  for (int columns : {80, 100}) {
+    SCOPED_TRACE(columns);
+    VtermOracle term(columns, 24);
+    TerminalWriter writer(ColorMode::TrueColor);
+    writer.Resize(columns, 24);
+    EXPECT_FALSE(writer.TooSmall());
+    term.Feed(writer.Update(frame, font));
+    int left = (columns - 80) / 2;
+    EXPECT_EQ(writer.OriginRow(), 0);
+    EXPECT_TRUE(ShowsFrame(term, frame, font, ColorMode::TrueColor, left, 0));
+    frame.cursorRow = 24;
+    term.Feed(writer.Update(frame, font));
+    EXPECT_EQ(writer.OriginRow(), -1);
+    EXPECT_TRUE(ShowsFrame(term, frame, font, ColorMode::TrueColor, left, -1));
+    frame.cells[24][5].character = 'Q';  // the bottom row keeps up
+    term.Feed(writer.Update(frame, font));
+    EXPECT_TRUE(ShowsFrame(term, frame, font, ColorMode::TrueColor, left, -1));
+    frame.cursorVisible = false;
+    term.Feed(writer.Update(frame, font));
+    EXPECT_EQ(writer.OriginRow(), 0);
+    EXPECT_TRUE(ShowsFrame(term, frame, font, ColorMode::TrueColor, left, 0));
+    frame.cursorVisible = true, frame.cursorRow = 3;
+  }
+  TerminalWriter small(ColorMode::TrueColor);
+  small.Resize(79, 24);
+  EXPECT_TRUE(small.TooSmall());
+  small.Resize(80, 23);
+  EXPECT_TRUE(small.TooSmall());
 }
 
 // Any byte of the frame, and any character a font's stand-ins name, ends up
@@ -439,7 +505,7 @@ TEST(TerminalWriterOracle, SmallTerminalShowsANoticeUntilResized) {
   term.Feed(writer.Update(frame, font));
   EXPECT_FALSE(term.CursorVisible());
   std::string middle = term.RowText(9);
-  std::string notice = "Please make the terminal at least 80x25 (now 60x20)";
+  std::string notice = "Please make the terminal at least 80x24 (now 60x20)";
   size_t at = middle.find(notice);
   ASSERT_NE(at, std::string::npos) << middle;
   EXPECT_EQ(at, (60 - notice.size()) / 2);
@@ -464,7 +530,7 @@ TEST(TerminalWriterOracle, SmallTerminalShowsANoticeUntilResized) {
     EXPECT_LE(std::abs(int(first) - int(23 - last)), 1) << text;
     all += text.substr(first, last - first + 1) + " ";
   }
-  EXPECT_EQ(all, "Please make the terminal at least 80x25 (now 24x6) ");
+  EXPECT_EQ(all, "Please make the terminal at least 80x24 (now 24x6) ");
 
   term.Resize(80, 25);
   writer.Resize(80, 25);

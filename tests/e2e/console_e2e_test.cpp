@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -116,7 +120,7 @@ TEST(KeyviewInTmux, LargerTerminalShowsTheScreenCentred) {
 }
 
 struct WayOut {
-  const char* name;
+  std::string name;
   std::function<void(TmuxSession&)> act;
   int exitCode;
   const char* normalScreenText;  // what must stand on the normal screen after
@@ -136,7 +140,14 @@ TEST(ProbeInTmux, TerminalIsRestoredOnEveryWayOut) {
        "probe banner"},
       {"crash", [](TmuxSession& t) { t.SendKeys({"c"}); }, 128 + SIGABRT, "probe banner"},
   };
-  for (const auto& way : ways) {
+  std::vector<WayOut> all(std::begin(ways), std::end(ways));
+  // Every other signal whose default action ends the process.
+  for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                  SIGPROF, SIGSYS, SIGTRAP, SIGSTKFLT, SIGPWR, SIGIO, SIGRTMIN})
+    all.push_back({strsignal(sig),
+                   [sig](TmuxSession& t) { ASSERT_EQ(::kill(t.CommandPid(), sig), 0); },
+                   128 + sig, "probe banner"});
+  for (const auto& way : all) {
     SCOPED_TRACE(way.name);
     TmuxSession tmux(80, 25);
     tmux.Run(PROBE_PATH);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "console/console.h"
@@ -92,6 +93,26 @@ TEST(Intro, PansEightyNineStepsFromTheLogoOntoTheBackdropAndStopsAtEight) {
   EXPECT_GE(pans[1].ns - pans[0].ns, 1'020'000'000u);
   EXPECT_LT(pans[1].ns - pans[0].ns, 1'020'000'000u + 2 * FrameNs);
   for (int i = 2; i <= 89; ++i) EXPECT_EQ(pans[i].ns - pans[i - 1].ns, 2 * FrameNs) << "step " << i;
+}
+
+// A VGA takes the start address and the panning together at the retrace: no
+// presented frame may show a step's new start with the last step's panning.
+TEST(Intro, EveryFrameShowsAStartWithThePanningSetForIt) {
+  IntroWatch p;
+  RunHeadless(EnlistMain, p);
+  std::set<int> set = {0};  // the mode's own: start 0, no panning
+  for (const auto& pan : p.pans) set.insert(pan.x);
+  int changes = 0, previous = 0;
+  for (const auto& frame : p.frames) {
+    ASSERT_EQ(frame.geometry.cellWidth, 9);
+    int x = int(frame.geometry.startOffset / 2) * 9 + frame.geometry.panPixels;
+    ASSERT_TRUE(set.count(x)) << "a frame at " << frame.ns << " ns shows x = " << x;
+    changes += x != previous;
+    previous = x;
+  }
+  // One picture a step: 720, 88 steps that move, the last before the reset,
+  // and the reset itself (steps 36 and 37 stand still).
+  EXPECT_EQ(changes, 91);
 }
 
 TEST(Intro, FlashesWhiteThenFadesInOnTheMenuWithArtistHighlighted) {

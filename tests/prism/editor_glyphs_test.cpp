@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 #include "console/headless_presenter.h"
 #include "console/scan_out.h"
 #include "tests/support/headless.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 #include "console/headless_presenter.h"
 #include "prism/ini_config.h"
 #include "prism/prism_main.h"

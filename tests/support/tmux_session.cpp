@@ -30,9 +30,21 @@ std::string ShellOutput(const std::string& command, int* status) {
   return out;
 }
 
-long ProcessCpuTicks(int pid) {
+namespace {
+std::string ProcessStat(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(stat)), {});
+  return std::string((std::istreambuf_iterator<char>(stat)), {});
+}
+}  // namespace
+
+char ProcessState(int pid) {
+  std::string s = ProcessStat(pid);
+  size_t at = s.rfind(')');
+  return at == std::string::npos || at + 2 >= s.size() ? 0 : s[at + 2];
+}
+
+long ProcessCpuTicks(int pid) {
+  std::string s = ProcessStat(pid);
   if (s.empty()) return -1;
   // Fields after the command name, which may hold blanks: utime is the 14th
   // field of the line, stime the 15th.

@@ -54,6 +54,8 @@ std::string ShellOutput(const std::string& command, int* status = nullptr);
 
 // User plus system time a process has used, in clock ticks (10 ms), or -1.
 long ProcessCpuTicks(int pid);
+// The state letter of a process (R, S, T for stopped...), or 0 when gone.
+char ProcessState(int pid);
 
 // Quotes `s` for a POSIX shell.
 std::string ShellQuote(const std::string& s);

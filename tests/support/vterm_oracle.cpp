@@ -3,12 +3,13 @@
 #include <vterm.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <sstream>
 
 #include "console/cp437.h"
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 
 namespace testing_support {
 
@@ -158,6 +159,45 @@ VtermOracle::~VtermOracle() { vterm_free(vt_); }
 void VtermOracle::Feed(std::string_view bytes) {
   vterm_input_write(vt_, bytes.data(), bytes.size());
   vterm_screen_flush_damage(screen_);
+  TrackPrivateModes(bytes);
+}
+
+// CSI ? Pm h / l / s / r, as xterm keeps them (libvterm ignores the modes it
+// does not know, 1036 among them, and has no XTSAVE / XTRESTORE).
+void VtermOracle::TrackPrivateModes(std::string_view bytes) {
+  modeTail_ += bytes;
+  std::string_view all = modeTail_;
+  for (size_t at = all.find("\x1b[?"); at != std::string_view::npos; at = all.find("\x1b[?", at + 1)) {
+    size_t end = at + 3;
+    while (end < all.size() && (std::isdigit(uint8_t(all[end])) || all[end] == ';')) ++end;
+    if (end == all.size()) {
+      modeTail_ = std::string(all.substr(at));
+      return;
+    }
+    char final = all[end];
+    std::istringstream numbers(std::string(all.substr(at + 3, end - at - 3)));
+    std::string number;
+    while (std::getline(numbers, number, ';')) {
+      if (number.empty()) continue;
+      int mode = std::stoi(number);
+      if (final == 'h' || final == 'l') privateModes_[mode] = final == 'h';
+      if (xtsave && final == 's' && privateModes_.count(mode)) savedModes_[mode] = privateModes_[mode];
+      if (xtsave && final == 'r' && savedModes_.count(mode)) privateModes_[mode] = savedModes_[mode];
+    }
+  }
+  modeTail_.clear();
+}
+
+std::optional<bool> VtermOracle::PrivateMode(int mode) const {
+  auto it = privateModes_.find(mode);
+  if (it == privateModes_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string VtermOracle::TakeReplies() {
+  std::string replies(vterm_output_get_buffer_current(vt_), '\0');
+  replies.resize(vterm_output_read(vt_, replies.data(), replies.size()));
+  return replies;
 }
 
 void VtermOracle::Resize(int columns, int rows) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/machine.h"
 #include "console/scan_out.h"
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -49,8 +51,18 @@ class VtermOracle {
   bool CursorVisible() const { return cursorVisible_; }
   bool CursorBlinks() const { return cursorBlink_; }
   bool CursorUnderline() const { return cursorShape_ == 2; }  // else block or bar
+  int CursorShape() const { return cursorShape_; }  // libvterm's: 1 block, 2 underline, 3 bar
   // Escape sequences libvterm did not recognise.
   int Unrecognised() const { return unrecognised_; }
+
+  // A private mode as the bytes fed set it (h / l), saved (XTSAVE) and
+  // brought back (XTRESTORE), or nullopt before any of that. Modes libvterm
+  // ignores, such as 1036, count too. With `xtsave` false the terminal
+  // ignores XTSAVE and XTRESTORE, as many do.
+  std::optional<bool> PrivateMode(int mode) const;
+  bool xtsave = true;
+  // What the terminal answered (replies to queries) since the last call.
+  std::string TakeReplies();
 
  private:
   friend struct VtermOracleCallbacks;
@@ -62,6 +74,9 @@ class VtermOracle {
   bool cursorBlink_ = false;
   int cursorShape_ = 1;
   int unrecognised_ = 0;
+  void TrackPrivateModes(std::string_view bytes);
+  std::string modeTail_;  // an unfinished sequence at the end of the last Feed
+  std::map<int, bool> privateModes_, savedModes_;
 };
 
 // RGB of an xterm 256-colour index 16-255.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 #include "console/machine.h"
 #include "console/scan_out.h"
 
@@ -18,21 +18,32 @@ enum class ColorMode { Ansi16, Palette256, TrueColor };
 // Palette256; else Ansi16.
 ColorMode ColorModeFromEnvironment();
 
+// The DECSCUSR style for a cursor from `top` to `bottom` of the 16-line
+// cell: an underline when it covers only the bottom lines, else a block.
+int CursorStyle(int top, int bottom);
+
 class TerminalWriter {
  public:
   explicit TerminalWriter(ColorMode mode);
 
   // The terminal's size. The screen is drawn centred, the surroundings
-  // black; a terminal smaller than 80x25 shows a notice instead.
+  // black; 80x24 shows 24 of the 25 rows; a smaller terminal shows a notice
+  // instead.
   void Resize(int columns, int rows);
+  bool TooSmall() const;
   // Forget what the terminal shows: the next Update clears and draws all.
   void Invalidate();
   // The bytes that bring the terminal from the last frame to `frame`; empty
   // when nothing changed.
   std::string Update(const TextFrame& frame, const FontRam& font);
 
+  // The terminal cell (0-based) of the screen's top-left corner; the row is
+  // -1 while a 24-row terminal shows rows 2-25.
   int OriginColumn() const { return originColumn_; }
   int OriginRow() const { return originRow_; }
+  // True once a cursor style (DECSCUSR) was sent: the terminal's own style
+  // is to be put back at the end.
+  bool CursorStyleSent() const { return styleSent_; }
   ColorMode Mode() const { return mode_; }
 
   bool synchronizedOutput = true;  // wrap large updates in private mode 2026
@@ -81,7 +92,8 @@ class TerminalWriter {
   Pen pen_{};
   Position cursor_;
   Tri cursorVisible_ = Tri::Unknown;
-  int cursorShape_ = 0;  // DECSCUSR value sent, 0: unknown
+  int cursorShape_ = -1;  // DECSCUSR value shown, 0: the terminal's own, -1: unknown
+  bool styleSent_ = false;
   std::string scratchA_, scratchB_;
 };
 

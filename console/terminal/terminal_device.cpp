@@ -1,4 +1,4 @@
-#include "console/terminal_device.h"
+#include "console/terminal/terminal_device.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace console {
 
@@ -26,17 +27,58 @@ std::atomic<size_t> restoreLength{0};
 std::atomic<bool> restored{true};
 int eventPipe[2] = {-1, -1};
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t stopRequested = 0;
+bool stopHandled = false;  // SIGTSTP was not ignored when the program started
 
-constexpr int FatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// A terminal that stopped reading gets this long to take the restore bytes.
+constexpr long RestoreBudgetMs = 200;
 
+// Every signal whose default action ends the process. SIGINT is Ctrl+Break
+// and has a handler of its own.
+constexpr int FatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,
+                                SIGILL,  SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE,
+                                SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
+                                SIGSTKFLT, SIGPWR, SIGIO};
 
-// Async-signal-safe: only write() and tcsetattr().
+long MonotonicMs() {
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Writes what the terminal takes within `budgetMs`, then gives up: a
+// terminal nobody reads must not hold the process. Async-signal-safe.
+void WriteWithin(int fd, const char* data, size_t length, long budgetMs) {
+  long deadline = MonotonicMs() + budgetMs;
+  while (length > 0) {
+    ssize_t n = ::write(fd, data, length);
+    if (n > 0) {
+      data += n;
+      length -= size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return;
+    long left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, int(left));
+  }
+}
+
+// Async-signal-safe: only write(), poll(), tcflush() and tcsetattr(). The
+// descriptor is non-blocking and the modes change at once (TCSAFLUSH would
+// wait for output a stalled terminal never takes).
 void RestoreNow() {
   if (restored.exchange(true)) return;
   if (terminalFd >= 0) {
-    WriteFully(terminalFd, restoreBytes, restoreLength.load());
-    if (savedValid) ::tcsetattr(terminalFd, TCSAFLUSH, &savedModes);
+    int saved = errno;
+    WriteWithin(terminalFd, restoreBytes, restoreLength.load(), RestoreBudgetMs);
+    if (savedValid) {
+      ::tcflush(terminalFd, TCIFLUSH);
+      ::tcsetattr(terminalFd, TCSANOW, &savedModes);
+    }
+    errno = saved;
   }
 }
 
@@ -48,9 +90,19 @@ void Notify(char what) {
   }
 }
 
+void SetUnblocked(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// The terminal first, then the signal's own default action, so that the
+// shell sees the true cause.
 void OnFatalSignal(int sig) {
   RestoreNow();
   std::signal(sig, SIG_DFL);
+  SetUnblocked(sig);
   ::raise(sig);
 }
 
@@ -61,14 +113,11 @@ void OnInterrupt(int) {
 
 void OnResize(int) { Notify('w'); }
 
+// Stopping happens outside the handler, where the presenter is between two
+// writes: the handler only asks.
 void OnStop(int) {
-  int saved = errno;
-  RestoreNow();
-  std::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
-  // Continued: the presenter takes the terminal back.
-  std::signal(SIGTSTP, OnStop);
-  errno = saved;
+  stopRequested = 1;
+  Notify('z');
 }
 
 void OnContinue(int) { Notify('c'); }
@@ -82,15 +131,26 @@ void Install(int sig, void (*handler)(int)) {
   ::sigaction(sig, &sa, nullptr);
 }
 
+// A signal the process was started with ignored (nohup, a shell without job
+// control) stays ignored.
+bool IgnoredAtStart(int sig) {
+  struct sigaction old;
+  return ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
 void InstallHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   if (::pipe2(eventPipe, O_CLOEXEC | O_NONBLOCK) != 0) eventPipe[0] = eventPipe[1] = -1;
-  for (int sig : FatalSignals) Install(sig, OnFatalSignal);
+  for (int sig : FatalSignals)
+    if (!IgnoredAtStart(sig)) Install(sig, OnFatalSignal);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (!IgnoredAtStart(sig)) Install(sig, OnFatalSignal);
   Install(SIGINT, OnInterrupt);
   Install(SIGWINCH, OnResize);
-  Install(SIGTSTP, OnStop);
+  stopHandled = !IgnoredAtStart(SIGTSTP);
+  if (stopHandled) Install(SIGTSTP, OnStop);
   Install(SIGCONT, OnContinue);
 }
 
@@ -129,7 +189,7 @@ TerminalDevice::~TerminalDevice() {
 
 bool TerminalDevice::Open() {
   if (fd_ >= 0) return true;
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   termios modes;
   if (::tcgetattr(fd, &modes) != 0) {
@@ -147,7 +207,7 @@ bool TerminalDevice::Open() {
   rawModes.c_cflag |= CS8;
   rawModes.c_cc[VMIN] = 1;
   rawModes.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSAFLUSH, &rawModes);
+  ::tcsetattr(fd, TCSANOW, &rawModes);
   fd_ = terminalFd = fd;
   restored = false;
   return true;
@@ -167,8 +227,26 @@ void TerminalDevice::Restore() {
 
 void TerminalDevice::Reapply() {
   if (fd_ < 0) return;
-  ::tcsetattr(fd_, TCSAFLUSH, &rawModes);
+  ::tcsetattr(fd_, TCSANOW, &rawModes);
   restored = false;
+}
+
+bool TakeStopRequest() {
+  if (!stopRequested) return false;
+  stopRequested = 0;
+  return true;
+}
+
+void TerminalDevice::Suspend() {
+  if (!stopHandled) return;
+  RestoreNow();
+  // Stopped by the default action; the next line runs after SIGCONT.
+  std::signal(SIGTSTP, SIG_DFL);
+  SetUnblocked(SIGTSTP);
+  ::raise(SIGTSTP);
+  Install(SIGTSTP, OnStop);
+  stopRequested = 0;
+  Reapply();
 }
 
 bool TerminalDevice::Size(int& columns, int& rows) const {
@@ -193,6 +271,7 @@ TerminalDevice::Events TerminalDevice::Drain() {
     for (ssize_t i = 0; i < n; ++i) {
       if (buffer[i] == 'w') e.resized = true;
       if (buffer[i] == 'c') e.continued = true;
+      if (buffer[i] == 'z') e.stop = true;
     }
   return e;
 }

@@ -1,4 +1,4 @@
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -273,7 +273,7 @@ void TerminalWriter::Advance() {
 }
 
 std::string TerminalWriter::Notice() {
-  std::string text = "Please make the terminal at least 80x25 (now " +
+  std::string text = "Please make the terminal at least 80x24 (now " +
                      std::to_string(columns_) + "x" + std::to_string(rows_) + ")";
   std::string out;
   if (synchronizedOutput) out += "\x1b[?2026h";
@@ -314,6 +314,7 @@ void TerminalWriter::DrawRow(std::string& out, int row) {
   const auto& want = desired_[row];
   auto& have = shown_[row];
   int terminalRow = originRow_ + row;
+  if (terminalRow < 0 || terminalRow >= rows_) return;  // a 24-row terminal leaves one out
   int x = 0;
   for (;;) {
     while (x < ScreenColumns && want[x] == have[x]) ++x;
@@ -372,12 +373,29 @@ int TerminalWriter::ErasableRun(int row, int x, int until) const {
   return int(cost.size()) < count ? count : 0;
 }
 
+int CursorStyle(int top, int bottom) {
+  // Only a cursor on the bottom lines of the cell reads as an underline.
+  bool underline = top <= bottom && top >= CellHeight * 3 / 4 - 1 && bottom - top < 4;
+  return underline ? 3 : 1;  // blinking underline, blinking block
+}
+
+bool TerminalWriter::TooSmall() const { return columns_ < ScreenColumns || rows_ < ScreenRows - 1; }
+
 std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) {
-  if (columns_ < ScreenColumns || rows_ < ScreenRows) {
+  if (TooSmall()) {
     if (noticeShown_) return {};
     noticeShown_ = true;
     valid_ = false;
     return Notice();
+  }
+  if (rows_ == ScreenRows - 1) {
+    // 24 rows show rows 1-24 of the screen, or 2-25 while the cursor is on
+    // row 25, where a program reads a line of input.
+    int origin = frame.cursorVisible && frame.cursorRow == ScreenRows - 1 ? -1 : 0;
+    if (origin != originRow_) {
+      originRow_ = origin;
+      valid_ = false;
+    }
   }
   BuildDesired(frame, font);
 
@@ -392,7 +410,7 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
     for (auto& row : shown_) row.fill(Shown{UnknownCharacter, NoColor, NoColor, false});
     cursor_ = {};
     cursorVisible_ = Tri::Unknown;
-    cursorShape_ = 0;
+    cursorShape_ = -1;
     valid_ = true;
   }
   // Hidden before drawing, so it does not run along with the text.
@@ -406,15 +424,16 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
   if (frame.cursorVisible) {
     MoveTo(out, originRow_ + std::clamp(frame.cursorRow, 0, ScreenRows - 1),
            originColumn_ + std::clamp(frame.cursorColumn, 0, ScreenColumns - 1));
-    // Only a cursor in the lower lines of the cell reads as an underline.
-    bool underline = frame.cursorTop >= 8 && frame.cursorTop > frame.cursorBottom - 4;
-    int shape = underline ? 3 : 1;  // blinking underline, blinking block
-    if (shape != cursorShape_) {
+    // The terminal's own cursor style stands for the mode's cursor; a shape
+    // the program set is shown as the nearest the terminal has.
+    int shape = frame.cursorStyled ? CursorStyle(frame.cursorTop, frame.cursorBottom) : 0;
+    if (shape != cursorShape_ && (shape != 0 || styleSent_)) {
       out += "\x1b[";
       AppendNumber(out, shape);
       out += " q";
-      cursorShape_ = shape;
+      styleSent_ = true;
     }
+    cursorShape_ = shape;
     if (cursorVisible_ != Tri::Yes) {
       out += "\x1b[?25h";
       cursorVisible_ = Tri::Yes;

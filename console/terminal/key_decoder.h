@@ -15,7 +15,7 @@
 namespace console {
 
 struct TerminalInput {
-  enum class Kind { Key, Char, Break, Mouse, Ignore };
+  enum class Kind { Key, Char, Break, Suspend, Mouse, Ignore };
   Kind kind = Kind::Ignore;
   PcKey key = PcKey::None;  // Kind::Key
   uint8_t character = 0;    // Kind::Char: a code page 437 byte

@@ -1,4 +1,4 @@
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,8 +10,11 @@
 #include <ctime>
 
 #include "console/cp437.h"
+#include "console/keyboard.h"
 #include "console/machine.h"
+#include "console/mouse.h"
 #include "console/scan_out.h"
+#include "console/terminal/terminal_modes.h"
 
 namespace console {
 
@@ -21,22 +24,39 @@ constexpr uint64_t MsNs = 1'000'000;
 constexpr uint64_t BellIntervalNs = 250 * MsNs;  // at most four rings a second
 constexpr size_t PendingLimit = 64;             // stop reading while the program lags
 
-constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-
-// Everything full-screen drawing switches on, switched off again.
-constexpr const char* RestoreSequence =
-    "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l"
-    "\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
-
 void WriteStdout(const std::string& bytes) { WriteFully(1, bytes.data(), bytes.size()); }
+
+// The length of the valid UTF-8 multi-byte sequence at the start of `s`
+// (no overlong forms, no surrogates, nothing past U+10FFFF), or 0.
+size_t Utf8SequenceAt(std::string_view s) {
+  auto byte = [&](size_t i) { return i < s.size() ? uint8_t(s[i]) : uint8_t(0); };
+  auto continuation = [&](size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  uint8_t lead = byte(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    uint8_t low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    return continuation(1, low, high) && continuation(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    uint8_t low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+}  // namespace
 
 // Console output as a terminal or a file wants it: UTF-8, CR LF as one line
 // end, control codes other than line ends and backspace shown as glyphs so
-// that nothing can send an escape sequence. The bell rings separately.
+// that nothing can send an escape sequence. The bell rings separately. Valid
+// UTF-8 (a path from the file system) passes as written; any other byte
+// above 127 is code page 437.
 std::string NormalText(std::string_view text, bool& heldCr) {
   std::string out;
-  for (unsigned char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = uint8_t(text[i]);
     if (heldCr) {
       heldCr = false;
       if (c == 10) {
@@ -58,11 +78,18 @@ std::string NormalText(std::string_view text, bool& heldCr) {
       case 7:
         break;
       default:
-        AppendUtf8(out, Cp437ToUnicode[c]);
+        if (size_t n = c >= 0x80 ? Utf8SequenceAt(text.substr(i)) : 0; n > 0) {
+          out += text.substr(i, n);
+          i += n - 1;
+        } else {
+          AppendUtf8(out, Cp437ToUnicode[c]);
+        }
     }
   }
   return out;
 }
+
+namespace {
 
 uint8_t MachineButton(int sgrButton) {
   switch (sgrButton) {
@@ -103,22 +130,21 @@ bool TerminalPresenter::EnsureTerminal() {
   return true;
 }
 
-std::string TerminalPresenter::EnterSequence() const {
-  // Alternate screen, no autowrap (the bottom-right cell must not scroll),
-  // Alt sends Esc in xterm.
-  std::string s = "\x1b[?1049h\x1b[?7l\x1b[?1036h";
-  if (mouseWanted_) s += MouseOn;
-  return s;
-}
-
 void TerminalPresenter::EnterFullScreen() {
   if (!EnsureTerminal()) return;
   if (heldCr_) {
     heldCr_ = false;
     WriteStdout("\r");
   }
-  device_.SetRestoreSequence(RestoreSequence);
-  device_.Write(EnterSequence());
+  device_.SetRestoreSequence(RestoreSequence(modes_));
+  std::string enter = EnterSequence(modes_);
+  if (!queried_ && !linuxConsole_) {
+    // Answers arrive with the keys; the decoder keeps them apart. The Linux
+    // console knows neither query and has neither mode to put back.
+    enter += QuerySequence();
+    queried_ = true;
+  }
+  device_.Write(enter);
   int columns, rows;
   if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
   writer_.Invalidate();
@@ -128,32 +154,61 @@ void TerminalPresenter::EnterFullScreen() {
 void TerminalPresenter::Present() {
   PollSignals();
   if (!fullScreen_ && !noTerminal_ && TheMachine.DisplayTouched()) EnterFullScreen();
-  if (fullScreen_) device_.Write(writer_.Update(TextFrameOf(TheMachine), TheMachine.font));
+  if (fullScreen_) WriteFrame();
+}
+
+void TerminalPresenter::WriteFrame() {
+  std::string bytes = writer_.Update(TextFrameOf(TheMachine), TheMachine.font);
+  if (writer_.CursorStyleSent() && !modes_.cursorStyleChanged) {
+    modes_.cursorStyleChanged = true;
+    device_.SetRestoreSequence(RestoreSequence(modes_));
+  }
+  device_.Write(bytes);
+}
+
+// Takes the terminal back after the process was stopped and continued (or
+// only continued): raw input, the full screen's modes, everything redrawn.
+void TerminalPresenter::Resume() {
+  device_.Reapply();
+  if (fullScreen_) device_.Write(EnterSequence(modes_));
+  int columns, rows;
+  if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
+  writer_.Invalidate();
+  if (fullScreen_) WriteFrame();
+}
+
+void TerminalPresenter::Suspend() {
+  device_.Suspend();
+  device_.Drain();  // the SIGCONT that woke it is handled here
+  Resume();
 }
 
 void TerminalPresenter::HandleEvents() {
   TerminalDevice::Events e = device_.Drain();
-  if (e.continued) {
-    device_.Reapply();
-    if (fullScreen_) {
-      device_.Write(EnterSequence());
-      writer_.Invalidate();
-    }
+  if (e.stop || TakeStopRequest()) {
+    Suspend();
+    return;
   }
-  if (e.resized || e.continued) {
+  if (e.continued) {
+    Resume();
+  } else if (e.resized) {
     int columns, rows;
     if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
     writer_.Invalidate();
-    if (fullScreen_) device_.Write(writer_.Update(TextFrameOf(TheMachine), TheMachine.font));
+    if (fullScreen_) WriteFrame();
   }
 }
 
 void TerminalPresenter::Deliver(const TerminalInput& input) {
   TerminalInput in = input;
   if (in.kind != TerminalInput::Kind::Ignore) lastRaw_ = in.raw;
+  // While the notice asks for a larger terminal the program is unseen, so
+  // nothing typed or clicked may act on it.
+  bool unseen = fullScreen_ && writer_.TooSmall();
   switch (in.kind) {
     case TerminalInput::Kind::Key:
     case TerminalInput::Kind::Char:
+      if (unseen) break;
       if (linuxConsole_ && in.kind == TerminalInput::Kind::Key && in.modifiers == 0) {
         // The Linux console sends no modifiers with cursor keys; ask it.
         int s = device_.LinuxConsoleShiftState();
@@ -166,8 +221,11 @@ void TerminalPresenter::Deliver(const TerminalInput& input) {
     case TerminalInput::Kind::Break:
       DeliverBreak();
       break;
+    case TerminalInput::Kind::Suspend:
+      Suspend();
+      break;
     case TerminalInput::Kind::Mouse: {
-      if (in.wheel) break;
+      if (in.wheel || unseen) break;
       if (!in.motion) {
         uint8_t bit = MachineButton(in.button);
         mouseButtons_ = in.press ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
@@ -178,6 +236,7 @@ void TerminalPresenter::Deliver(const TerminalInput& input) {
       break;
     }
     case TerminalInput::Kind::Ignore:
+      if (TakeModeReply(in.raw, modes_)) device_.SetRestoreSequence(RestoreSequence(modes_));
       break;
   }
 }
@@ -189,7 +248,8 @@ bool TerminalPresenter::DeliverPending() {
     bool isKey = in.kind == TerminalInput::Kind::Key || in.kind == TerminalInput::Kind::Char;
     if (isKey && TheMachine.keyboard.Full()) break;
     Deliver(in);
-    delivered = delivered || in.kind != TerminalInput::Kind::Ignore;
+    delivered = delivered || isKey || in.kind == TerminalInput::Kind::Break ||
+                in.kind == TerminalInput::Kind::Mouse;
     pending_.pop_front();
   }
   return delivered;
@@ -208,6 +268,7 @@ bool TerminalPresenter::ReadInput() {
 
 void TerminalPresenter::PollSignals() {
   if (TakeInterruptSignal()) DeliverBreak();
+  if (TakeStopRequest()) Suspend();
 }
 
 void TerminalPresenter::PollInput() {
@@ -290,8 +351,8 @@ void TerminalPresenter::Bell() {
 }
 
 void TerminalPresenter::MouseReporting(bool on) {
-  if (on == mouseWanted_) return;
-  mouseWanted_ = on;
+  if (on == modes_.mouse) return;
+  modes_.mouse = on;
   if (fullScreen_) device_.Write(on ? MouseOn : MouseOff);
 }
 

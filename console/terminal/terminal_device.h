@@ -31,6 +31,11 @@ class TerminalDevice {
   // Re-applies raw input after the process was stopped and continued.
   void Reapply();
 
+  // Ctrl+Z or SIGTSTP: restores the terminal and stops the process; returns
+  // once it is continued, with raw input back. The caller redraws. Does
+  // nothing when the process was started with SIGTSTP ignored.
+  void Suspend();
+
   bool Size(int& columns, int& rows) const;
 
   // Writes all of `bytes` in one write where the terminal takes it.
@@ -40,7 +45,7 @@ class TerminalDevice {
   // process continued; Drain clears it and tells what happened.
   int EventFd() const;
   struct Events {
-    bool resized = false, continued = false;
+    bool resized = false, continued = false, stop = false;
   };
   Events Drain();
 
@@ -51,12 +56,15 @@ class TerminalDevice {
   int fd_ = -1;
 };
 
-// Writes all of `bytes` to `fd`, through interruptions and short writes.
-// Async-signal-safe.
+// Writes all of `bytes` to `fd`, through interruptions, short writes and a
+// full non-blocking descriptor.
 void WriteFully(int fd, const char* bytes, size_t length);
 
 // Set by SIGINT while the terminal is not in raw mode (Ctrl+C then arrives
 // as a signal, not as a byte).
 bool TakeInterruptSignal();
+
+// Set by SIGTSTP; the presenter then suspends (TerminalDevice::Suspend).
+bool TakeStopRequest();
 
 }  // namespace console

@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <algorithm>
 
@@ -53,7 +53,8 @@ struct ControlByte {
 };
 
 // The control bytes that are not simply Ctrl+letter (0x01-0x1A). Ctrl+C is
-// Ctrl+Break, so the program's break handling applies. Enter sends 0x0D and
+// Ctrl+Break, so the program's break handling applies; Ctrl+Z suspends, as
+// in any terminal program (no program uses it as a key). Enter sends 0x0D and
 // Ctrl+Enter 0x0A. Terminals send 0x7F or 0x08 for Backspace, as set up.
 constexpr ControlByte ControlBytes[] = {
     {0x00, Kind::Char, PcKey::None, ' ', C},  // Ctrl+Space (Ctrl+@)
@@ -62,6 +63,7 @@ constexpr ControlByte ControlBytes[] = {
     {0x09, Kind::Key, PcKey::Tab, 0, 0},
     {0x0A, Kind::Key, PcKey::Enter, 0, C},
     {0x0D, Kind::Key, PcKey::Enter, 0, 0},
+    {0x1A, Kind::Suspend, PcKey::None, 0, 0},
     {0x1B, Kind::Key, PcKey::Esc, 0, 0},
     {0x1C, Kind::Char, PcKey::None, '\\', C},
     {0x1D, Kind::Char, PcKey::None, ']', C},

@@ -1,4 +1,4 @@
-#include "console/glyph_standins.h"
+#include "console/terminal/glyph_standins.h"
 
 #include <bit>
 #include <cstring>

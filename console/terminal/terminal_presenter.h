@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 #include "console/presenter.h"
-#include "console/terminal_device.h"
-#include "console/terminal_writer.h"
+#include "console/terminal/terminal_device.h"
+#include "console/terminal/terminal_modes.h"
+#include "console/terminal/terminal_writer.h"
 
 namespace console {
 
@@ -36,8 +37,10 @@ class TerminalPresenter : public Presenter {
 
  private:
   void Present();
+  void WriteFrame();
   void EnterFullScreen();
-  std::string EnterSequence() const;
+  void Suspend();
+  void Resume();
   bool EnsureTerminal();
   // Reads what the terminal sent, without blocking; true when any input was
   // delivered to the machine.
@@ -56,13 +59,18 @@ class TerminalPresenter : public Presenter {
   bool fullScreen_ = false;
   bool noTerminal_ = false;
   std::string lastRaw_;
-  bool mouseWanted_ = false;
+  TerminalModes modes_;
+  bool queried_ = false;
   bool linuxConsole_ = false;
   bool heldCr_ = false;  // a CR at the end of console output, its LF may follow
   uint8_t mouseButtons_ = 0;
   uint64_t lastBellNs_ = 0;
   bool belled_ = false;
 };
+
+// Console output for the normal screen as terminal bytes (UTF-8, CR LF
+// kept together through `heldCr`).
+std::string NormalText(std::string_view text, bool& heldCr);
 
 // Runs `program` in the user's terminal; returns its exit code.
 int RunInTerminal(void (*program)(), const char* programName);
