@@ -65,6 +65,7 @@ test-fast: build
 bench: build
 	$(BUILD)/bench/terminal_writer_bench
 	$(BUILD)/bench/intro_output
+	$(BUILD)/bench/memo_bench
 
 keyview: build
 	$(BUILD)/tools/keyview
