@@ -141,7 +141,9 @@ void DetectByContent(const std::string& fileName) {
 
 std::string DetectorPath(const std::string& programPath, const std::string& fileName) {
   const std::string extension = Extension(fileName);
-  if (extension.empty()) return {};
+  // Without the program's path the name would be taken from the current
+  // directory, where the art is.
+  if (extension.empty() || programPath.empty()) return {};
   const size_t nameStart = programPath.rfind('/') + 1;  // 0 without a "/"
   const size_t exe = programPath.find(".EXE", nameStart);
   if (exe == std::string::npos) return programPath + extension;

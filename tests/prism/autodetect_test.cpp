@@ -229,6 +229,8 @@ TEST(DetectorPath, TheExtensionBesideTheProgram) {
                   {"/usr/bin/prism", "TRAIL.", ""},    // not the program itself
                   {"/opt/ED.EXE.bak", "CITY.ANS", ""},  // ".EXE" not at the end
                   {"/opt/X.EXE/prism", "CITY.ANS", "/opt/X.EXE/prismANS"},
+                  // no program path: never "ANS" out of the art directory
+                  {"", "CITY.ANS", ""},
               },
               [](const Case& c) { EXPECT_EQ(DetectorPath(c.program, c.file), c.detector); });
 }
