@@ -194,6 +194,38 @@ TEST(EnlistInTmux, AWholeApplicationTypedPageByPageIsSavedByteForByte) {
   EXPECT_EQ(tmux.WaitForExit(10000), 0);
 }
 
+// A left click on another field of General Info, as the terminal reports it,
+// puts the cursor there: what is typed next lands in that field.
+TEST(EnlistInTmux, AClickMovesTheCursorToAnotherField) {
+  TmuxSession tmux(80, 25);
+  tmux.Run(ENLIST_PATH);
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications", 30000)) << tmux.Capture();
+  tmux.SendKeys({"End", "Enter"});  // Musician
+  ASSERT_TRUE(tmux.WaitForText("page 1 of 3")) << tmux.Capture();
+
+  // City, State: its field starts at column 18 of row 23.
+  tmux.SendBytes("\x1b[<0;21;23M");
+  tmux.SendBytes("\x1b[<0;21;23m");
+  tmux.SendLiteral("Reno");
+  ASSERT_TRUE(tmux.WaitForText("Reno")) << tmux.Capture();
+  EXPECT_EQ(RowOf(tmux, "Reno"), 23) << tmux.Capture();
+
+  // Age, in the right-hand column.
+  tmux.SendBytes("\x1b[<0;62;16M");
+  tmux.SendBytes("\x1b[<0;62;16m");
+  tmux.SendLiteral("42");
+  ASSERT_TRUE(tmux.WaitForText("42")) << tmux.Capture();
+  EXPECT_EQ(RowOf(tmux, "42"), 16) << tmux.Capture();
+  EXPECT_EQ(tmux.Lines()[22].find("Reno42"), std::string::npos);
+
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("wanderlee", 5000)) << tmux.Capture();
+  tmux.SendKeys({"Enter"});
+  EXPECT_EQ(tmux.WaitForExit(10000), 0);
+}
+
 // A directory the user may not write to: the save ends the program with the
 // system's error number, the terminal restored and the report on the shell's
 // screen.
