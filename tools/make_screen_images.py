@@ -269,9 +269,19 @@ def draw(s, layers, rows=(1, HEIGHT), keep=None, origin=0):
             if present == {-1}:
                 continue
             centre = (cx0 + DOT_W / 2, cy0 + DOT_H / 2, column, row)
+            halves = {UPPER: (cx0 + DOT_W / 2, cy0 + DOT_H / 4, column, row),
+                      LOWER: (cx0 + DOT_W / 2, cy0 + DOT_H * 3 / 4, column, row),
+                      LEFT: (cx0 + DOT_W / 4, cy0 + DOT_H / 2, column, row),
+                      RIGHT: (cx0 + DOT_W * 3 / 4, cy0 + DOT_H / 2, column, row)}
             front = max(present)
+            band = getattr(layers[front].paint, "band", None)
             if len(present) == 1:
-                s.put(row, column, *full_cell(layers[front].step(*centre)))
+                top, bottom = (layers[front].step(*halves[h]) for h in (UPPER, LOWER))
+                if band and band(*halves[UPPER][:2]) != band(*halves[LOWER][:2]) and solid(top) != solid(bottom):
+                    # a rim across the cell: lit or shaded half, solid
+                    s.put(row, column, *half_cell(UPPER, solid(top), solid(bottom)))
+                else:
+                    s.put(row, column, *full_cell(layers[front].step(*centre)))
                 continue
             others = [k for k in ids if k != front]
             back = max(set(others), key=others.count)
@@ -291,7 +301,7 @@ def draw(s, layers, rows=(1, HEIGHT), keep=None, origin=0):
             elif glyph == FULL:
                 s.put(row, column, *full_cell(layers[front].step(*centre)))
             else:
-                front_colour = solid(layers[front].step(*centre))
+                front_colour = solid(layers[front].step(*(halves[glyph] if band else centre)))
                 s.put(row, column, *half_cell(glyph, front_colour, solid(back_step)))
 
 
@@ -305,14 +315,20 @@ def bevelled(shape, steps, top, height, light=0.4, depth=(7, 10), shift=0.0, see
     dx, dy = depth
     left, right = shape.box[0], shape.box[2]
 
+    def band(x, y):
+        """0 on the lit rim, 2 on the shaded one, 1 on the face."""
+        if not shape.inside(x, y - dy) or not shape.inside(x - dx, y - dy / 2):
+            return 0
+        return 2 if not shape.inside(x + dx, y) or not shape.inside(x, y + dy) else 1
+
     def paint(x, y, column, row):
         across = (x - left) / max(1, right - left)
         t = (shift + ((y - top) / height * (1 - light) + across * light) * (1 - shift)) * span
-        if not shape.inside(x, y - dy) or not shape.inside(x - dx, y - dy / 2):
+        rim = band(x, y)
+        if rim == 0:
             return steps[0] if y - top < height * 0.5 else steps[1]
-        if not shape.inside(x + dx, y) or not shape.inside(x, y + dy):
-            t += 0.22
-        return pick(steps, max(t, 1 / len(steps)))
+        return pick(steps, max(t + 0.22 * (rim == 2), 1 / len(steps)))
+    paint.band = band
     return paint
 
 
@@ -325,13 +341,31 @@ def sided(shape, lit, body, dark, dx=5):
     return paint
 
 
+def gridded(shape, w=DOT_W, h=DOT_H / 2):
+    """`shape` in whole half cells: a half cell is in when its centre is, so
+    a slope of one half cell per column steps as evenly as half blocks can."""
+    def inside(x, y):
+        return ((math.floor(x / w) + 0.5) * w, (math.floor(y / h) + 0.5) * h) in shape
+    x0, y0, x1, y1 = shape.box
+    return Shape(inside, (x0 - w, y0 - h, x1 + w, y1 + h))
+
+
 def letter_k(x, y, w, h, stem):
-    box = (x, y, x + w, y + h)
-    arm = ribbon([(x + stem * 0.8, y + h * 0.62), (x + w - stem * 0.6, y + stem * 0.2)],
-                 [stem * 1.15] * 2)
-    leg = ribbon([(x + stem * 1.3, y + h * 0.42), (x + w - stem * 0.6, y + h - stem * 0.2)],
-                 [stem * 1.2] * 2)
-    return union(rrect(x, y, x + stem, y + h, stem * 0.3), clipped(arm, *box), clipped(leg, *box))
+    """K whose arm and leg climb and fall one half cell per column, in whole
+    half cells, so that both read as straight diagonals at any size."""
+    slope = DOT_H / 2 / DOT_W
+    thick = stem * 1.1 * math.hypot(1, slope)  # measured upright
+    mid, x1 = y + h * 0.56, x + stem
+
+    def band(x0, y0, fall):
+        def at(px, dy):
+            return (px, y0 + fall * slope * (px - x0) + dy)
+        left, right = x0 - w, x0 + 2 * w
+        return poly([at(left, -thick / 2), at(right, -thick / 2), at(right, thick / 2), at(left, thick / 2)])
+    arm = gridded(clipped(band(x1, mid, -1), x + stem / 2, y, x + w, y + h))
+    xj = x1 + thick * 0.3
+    leg = gridded(clipped(band(xj, mid - slope * (xj - x1), 1), x1 - 1, y, x + w, y + h))
+    return union(rrect(x, y, x + stem, y + h, stem * 0.3), arm, leg)
 
 
 def letter_e(x, y, w, h, stem, bar):
@@ -353,20 +387,26 @@ def letter_p(x, y, w, h, stem, bar):
     return union(rrect(x, y, x + stem, y + h, stem * 0.35), minus(outer, counter))
 
 
-def kelp_word(x, y, h, letter_w=None, gap=None):
-    """The group's name: a list of letter shapes and the x after the last."""
+def kelp_word(y, h, letter_w=None, gap=None, dx=0):
+    """The group's name centred on the screen, or `dx` dots right of there:
+    its letter shapes. They are made where they stand, so that the K's half
+    cells meet the screen's."""
     w = letter_w or h * 1.0
     stem, bar = w * 0.27, h * 0.2
     gap = gap if gap is not None else w * 0.18
-    shapes = []
-    for make in (lambda x: letter_k(x, y, w * 1.05, h, stem),
-                 lambda x: letter_e(x, y, w * 0.9, h, stem, bar),
-                 lambda x: letter_l(x, y, w * 0.86, h, stem, bar),
-                 lambda x: letter_p(x, y, w, h, stem, bar)):
-        shape = make(x)
-        shapes.append(shape)
-        x = shape.box[2] + gap
-    return shapes, x - gap
+    makers = (lambda x: letter_k(x, y, w * 1.05, h, stem),
+              lambda x: letter_e(x, y, w * 0.9, h, stem, bar),
+              lambda x: letter_l(x, y, w * 0.86, h, stem, bar),
+              lambda x: letter_p(x, y, w, h, stem, bar))
+
+    def lay(x):
+        shapes = []
+        for make in makers:
+            shapes.append(make(x))
+            x = shapes[-1].box[2] + gap
+        return shapes, x - gap
+    _, right = lay(0)
+    return lay((WIDTH * DOT_W - right) / 2 + dx)[0]
 
 
 def ring(cx, cy, rx, ry, thick_x, thick_y):
@@ -761,9 +801,7 @@ def logo_layers(letters, steps, shadow=(DARK, 1, 0), offset=(6, 8), light=0.45, 
 
 def menu_backdrop():
     s = Screen()
-    letters, right = kelp_word(0, 36, 118, 114, 20)
-    shift = (WIDTH * DOT_W - right) / 2
-    letters = [moved(l, shift, 0) for l in letters]
+    letters = kelp_word(36, 118, 114, 20)
     ledges = [stone(40, 262, 48, 18, 11), stone(96, 268, 26, 10, 12),
               stone(680, 260, 50, 20, 13), stone(622, 268, 26, 9, 14)]
     weed = (kelp(30, 262, 246, 16, 0.0, 1, reach=0.8) + kelp(92, 266, 150, 10, 2.2, 2, blades=2, reach=0.6) +
@@ -867,9 +905,7 @@ def logo_scene():
     right until six of its columns are left, and meanwhile the tail brings in
     the kelp forest beside it, a rock, a shoal and the sand."""
     scene = 2 * WIDTH * DOT_W
-    letters, right = kelp_word(0, 80, 150, 128, 22)
-    shift = (WIDTH * DOT_W - right) / 2 - 30
-    letters = [moved(l, shift, 0) for l in letters]
+    letters = kelp_word(80, 150, 128, 22, dx=-30)
     grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
             (LIGHT, 7, 0)]
     forest = []
@@ -1165,9 +1201,7 @@ CREDITS = (("code", "halocline"), ("art", "undertow"), ("idea", "wanderlee"))
 
 def credits_screen():
     s = Screen()
-    letters, right = kelp_word(0, 34, 124, 108, 20)
-    shift = (WIDTH * DOT_W - right) / 2
-    letters = [moved(l, shift, 0) for l in letters]
+    letters = kelp_word(34, 124, 108, 20)
     weed = (kelp(80, 228, 196, 10, 0.8, 71, flow=-1, reach=0.5) + kelp(636, 230, 190, 10, 3.3, 72, reach=0.6) +
             kelp(300, 226, 50, 6, 1.0, 73, blades=2, reach=0.35) +
             kelp(430, 228, 56, 6, 4.0, 74, blades=2, flow=-1, reach=0.35))
