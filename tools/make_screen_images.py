@@ -548,6 +548,7 @@ def edge_of(shape, dx, dy):
 
 
 KELP_GREEN = ((FULL, 10, 0), (FULL, 2, 0), (DARK, 2, 0))
+FAR_KELP = ((FULL, 2, 0), (DARK, 2, 0), (MEDIUM, 2, 0))  # a frond further back, out of the light
 
 
 def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, width=14.0, blades=3, lean=0.0,
@@ -942,13 +943,14 @@ def logo_scene():
 def general_info_screen():
     s = Screen()
     word, right = enlist_word(46, 100, 78, 20, 14, 16)
-    weed = kelp(640, 226, 196, 10, 0.5, 7, flow=-1, reach=0.8) + kelp(700, 228, 150, 10, 2.7, 8, blades=2, flow=-1, reach=0.6)
+    weed = (kelp(700, 228, 150, 10, 2.7, 8, blades=2, flow=-1, reach=0.6, shades=FAR_KELP) +
+            kelp(640, 226, 196, 10, 0.5, 7, flow=-1, reach=0.8))
     layers = ([surface(0, 40, 4)] + weed +
               [stone(520, 222, 30, 10, 21), stone(700, 222, 24, 9, 22)] +
               logo_layers(word, ramp(15, 11, 3), seed=3) +
               [seabed(204, 240, 5, 14)] + blade_tuft(470, 232, 30, 23) + blade_tuft(120, 234, 26, 24))
     draw(s, layers, rows=(1, 15))
-    for column, bottom, top, seed in ((63, 11, 4, 8), (41, 4, 2, 9)):
+    for column, bottom, top, seed in ((57, 12, 5, 8), (41, 4, 2, 9)):  # the first from under the rock
         bubbles(s, column, bottom, top, seed=seed)
     plate = attr(11, 1)
     s.put(2, 68, LEFT + " " * 11 + RIGHT, attr(1))
