@@ -534,7 +534,7 @@ def blade(px, py, side, length, width, droop, lift=0.6, ripple=0.0):
     for k in range(17):
         u = k / 16
         cx, cy = centre(u)
-        half = width / 2 * math.sin(math.pi * min(1, u * 1.5 + 0.1)) ** 0.7 if u < 0.66 else \
+        half = width / 2 * math.sin(math.pi / 2 * min(1, u * 3 + 0.1)) ** 0.7 if u < 0.66 else \
             width / 2 * (1 - u) / 0.34
         top.append((cx, cy - half))
         bottom.append((cx, cy + half))
@@ -552,12 +552,15 @@ FAR_KELP = ((FULL, 2, 0), (DARK, 2, 0), (MEDIUM, 2, 0))  # a frond further back,
 
 
 def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, width=14.0, blades=3, lean=0.0,
-         flow=1, shades=KELP_GREEN, stipe=None, reach=1.0):
+         flow=1, shades=KELP_GREEN, stipe=None, reach=1.0, fade=None):
     """A giant-kelp frond rising from its holdfast at (x0, base): one stipe
     in a slow S-curve, narrowing upwards, lit down its left side, and a few
     long blades that stream the way of the current (`flow`, 1 to the right)
     from alternate sides, each with a lit upper rim. `shades` are the lit,
-    body and far-tip steps. Returns the layers back to front."""
+    body and far-tip steps. In one colour a rim shows only as another
+    texture, which breaks a blade up: there `fade`, steps from the stipe out
+    to the tip, paints the blades without one. Returns the layers back to
+    front."""
     lit, body, tip = shades
     rng = random.Random(seed)
 
@@ -576,9 +579,11 @@ def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, width=14.0, blades=3, l
                      36 - 10 * t, 0.4 + 0.15 * rng.random(), 0.5, 4 * rng.random())
         far = px + side * length * 0.8
 
-        def paint(x, y, column, row, far=far, side=side):
+        def paint(x, y, column, row, far=far, side=side, px=px, length=length):
+            if fade:
+                return fade[min(len(fade) - 1, max(0, int((x - px) * side / length * len(fade))))]
             return tip if (x - far) * side > 0 else body
-        layers += [Layer(leaf, paint), Layer(edge_of(leaf, 0, 7), lit)]
+        layers += [Layer(leaf, paint)] + ([] if fade else [Layer(edge_of(leaf, 0, 7), lit)])
     layers += [Layer(stem, stipe or body), Layer(edge_of(stem, 5, 0), lit)]
     return layers
 
@@ -880,6 +885,7 @@ def grey_only(layers):
 
 
 GREY_KELP = ((FULL, 7, 0), (DARK, 7, 0), (LIGHT, 7, 0))
+GREY_BLADE = [(DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
 GREY_ROCK = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
              (LIGHT, 7, 0), (LIGHT, 7, 0)]
 FISH_SHADES = [(FULL, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
@@ -910,14 +916,14 @@ def logo_scene():
     grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
             (LIGHT, 7, 0)]
     forest = []
-    for k, (x, base, h, sway, phase, flow) in enumerate((
-            (34, 400, 250, 16, 3.0, 1), (650, 400, 330, 18, 0.3, -1), (790, 404, 370, 20, 2.0, 1),
-            (1190, 360, 250, 14, 4.2, 1), (1270, 404, 350, 18, 0.9, -1), (1380, 404, 250, 14, 2.6, -1))):
-        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(MEDIUM, 7, 0),
-                       blades=3, flow=flow, reach=0.75)
+    for k, (x, base, h, sway, phase, flow, blades) in enumerate((  # clear of the letters
+            (34, 400, 170, 16, 3.0, 1, 2), (650, 400, 330, 18, 0.3, 1, 3), (790, 404, 370, 20, 2.0, 1, 3),
+            (1190, 360, 250, 14, 4.2, 1, 3), (1380, 404, 250, 14, 2.6, -1, 3))):
+        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(MEDIUM, 7, 0), fade=GREY_BLADE,
+                       blades=blades, flow=flow, reach=0.75)
     rock = [stone(1060, 392, 120, 96, 7, GREY_ROCK), stone(950, 394, 56, 44, 8, GREY_ROCK),
             stone(1170, 396, 50, 30, 9, GREY_ROCK)]
-    school = ((1000, 150, 124, 44), (1140, 100, 100, 36), (1110, 224, 92, 34), (860, 110, 84, 30))
+    school = ((1000, 150, 124, 44), (1140, 100, 100, 36), (1110, 224, 92, 34), (985, 78, 84, 30))
     shoal = [layer for k, f in enumerate(school) for layer in fish(*f, seed=k)]
     layers = ([surface(0, 40, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
               [seabed(372, 400, 5, 10, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
@@ -930,7 +936,7 @@ def logo_scene():
     logo.put(17, 38 - len(tag) // 2, tag, 7)
     for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6)):
         bubbles(logo, column, bottom, top, colours=(7,), seed=seed)
-    for column, bottom, top, seed in ((30, 17, 12, 13), (14, 20, 9, 14)):
+    for column, bottom, top, seed in ((30, 17, 12, 13), (25, 20, 11, 14)):
         bubbles(tail, column, bottom, top, colours=(7,), seed=seed)
     for cx, cy, length, height in school:  # the eyes
         tail.put(int((cy - height * 0.15) // DOT_H) + 1,
