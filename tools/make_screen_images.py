@@ -810,9 +810,9 @@ def menu_backdrop():
     letters = kelp_word(36, 118, 114, 20)
     ledges = [stone(40, 262, 48, 18, 11), stone(96, 268, 26, 10, 12),
               stone(680, 260, 50, 20, 13), stone(622, 268, 26, 9, 14)]
-    weed = (kelp(30, 262, 246, 16, 0.0, 1, reach=0.8) + kelp(92, 266, 150, 10, 2.2, 2, blades=2, reach=0.6) +
+    weed = (kelp(30, 262, 246, 16, 0.0, 1, reach=0.8) + kelp(92, 266, 150, 10, 2.2, 2, blades=2, reach=0.5) +
             kelp(688, 260, 244, 16, 1.3, 3, flow=-1, reach=0.8) +
-            kelp(628, 266, 140, 10, 4.0, 4, blades=2, flow=-1, reach=0.6))
+            kelp(628, 266, 140, 10, 4.0, 4, blades=2, flow=-1, reach=0.5))
     layers = ([surface(0, 48)] + weed + ledges +
               logo_layers(letters, LOGO_STEPS, light=0.3))
     draw(s, layers, rows=(1, 17))
