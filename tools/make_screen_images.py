@@ -755,6 +755,12 @@ def form_scene(s, accent, empty_rows=()):
         sprite(s, row, column, SMALL_FISH, {"B": bright, "b": dark, "d": 1 if dark != 1 else 8, "o": 0})
         bubbles(s, column + 1, row - 1, 4, colours=(dark, bright), seed=seed,
                 keep=lambda r, c: not free(r, c))
+    # a second, further off, swimming the other way in a gap between the
+    # long questions, to the right where the first leaves the page empty
+    place = next(((r, c) for r in range(12, 22) for c in range(66, 28, -1)
+                  if all(free(r + j, c + i) for j in (0, 1) for i in range(-1, 12))), None)
+    if place:
+        sprite(s, *place, mirrored(SMALL_FISH), {"B": dark, "b": 1 if dark != 1 else 8, "d": 8, "o": 0})
     if all(free(r, c) for r in (22, 23) for c in range(1, WIDTH + 1)):
         sand_band(s, 22, seed % 13)
         shells(s, ((23, 9 + seed % 20), (23, 52 + seed % 9)))
