@@ -848,17 +848,23 @@ def sand_band(s, row, seed):
     """Two rows of sand drawn cell by cell: a horizon of low dunes in half
     blocks, and under it the sand in one tone, darker in broad soft patches
     and crossed by short lit ripples."""
+    dunes(s, row, seed)
+    for column in range(1, WIDTH + 1):
+        patch = fbm(column / 10, 1.5, seed + 3)
+        ripple = (column + 3 * (row % 2)) % 9 in (0, 1) and patch < 0.6
+        step = (LIGHT, 14, 6) if ripple else (FULL, 6, 0) if patch < 0.55 else \
+            (DARK, 6, 0) if patch < 0.7 else (MEDIUM, 6, 0)
+        s.put(row + 1, column, *full_cell(step))
+
+
+def dunes(s, row, seed):
+    """A horizon of low dunes in half blocks along `row`."""
     for column in range(1, WIDTH + 1):
         dune = 0.5 + 0.35 * math.sin(column / 7.0 + seed) + 0.25 * (fbm(column / 9, 0.5, seed) - 0.5)
         if dune > 0.78:
             s.put(row, column, FULL, attr(6))
         elif dune > 0.25:
             s.put(row, column, LOWER, attr(6))
-        patch = fbm(column / 10, 1.5, seed + 3)
-        ripple = (column + 3 * (row % 2)) % 9 in (0, 1) and patch < 0.6
-        step = (LIGHT, 14, 6) if ripple else (FULL, 6, 0) if patch < 0.55 else \
-            (DARK, 6, 0) if patch < 0.7 else (MEDIUM, 6, 0)
-        s.put(row + 1, column, *full_cell(step))
 
 
 def shells(s, places):
@@ -1155,7 +1161,7 @@ def musician_screen():
 
 
 def essay_screen():
-    s = category_form("Essay.", [], [], (0x03, 0x0B))
+    s = category_form("Essay.", [], [], (0x03, 0x0B), empty_rows=range(5, HEIGHT + 1))  # its own fish and sand
     s.put(4, 1, "Below, explain why you feel you should be accepted to Kelp, "
                 "including how you", LABEL)
     s.put(5, 1, "plan to contribute if accepted.  Touch upon previous experience, "
@@ -1163,13 +1169,13 @@ def essay_screen():
     s.put(6, 1, "references, etc.", LABEL)
     for row in range(8, 23):
         box(s, row, 1, 78)
-    layers = [seabed(354, 368, 17, 6)]
-    for k, x in enumerate((40, 150, 330, 520, 690)):
-        layers.append(stone(x + 40, 366, 14, 6, 50 + k))
-        layers += blade_tuft(x, 368, 16, 60 + k)
-    draw(s, layers, rows=(23, 23))
+    s.put(23, 1, LOWER * WIDTH, attr(6))  # one row of ground: no troughs down to the water
+    dunes(s, 23, 17)
+    for column in (9, 31, 62):
+        s.put(23, column, LOWER, attr(8))
+    shells(s, ((23, 20), (23, 47), (23, 73)))
     sprite(s, 6, 50, SMALL_FISH, {"B": 11, "b": 3, "d": 1, "o": 0})
-    sprite(s, 6, 66, SMALL_FISH, {"B": 3, "b": 1, "d": 1, "o": 0})
+    sprite(s, 6, 66, mirrored(SMALL_FISH), {"B": 3, "b": 1, "d": 8, "o": 0})
     bubbles(s, 48, 7, 6, seed=12)
     return s
 
@@ -1177,10 +1183,14 @@ def essay_screen():
 def thanks_screen():
     s = Screen()
     sea = ramp(11, 3, 0)
-    weed = (kelp(36, 400, 330, 10, 0.0, 61, width=12, flow=1) + kelp(686, 400, 360, 10, 2.0, 60, width=12, flow=-1))
+    # short blades, so that they fit beside the frame rather than under it
+    weed = (kelp(20, 400, 340, 8, 0.0, 61, width=12, blades=4, reach=0.4) +
+            kelp(700, 400, 370, 8, 2.0, 60, width=12, blades=4, flow=-1, reach=0.4))
     draw(s, weed, keep=lambda r, c: 9 <= c <= 73 and 3 <= r <= 20)
-    for column, bottom, top, seed in ((6, 14, 2, 10), (76, 12, 1, 11)):
+    for column, bottom, top, seed in ((7, 5, 1, 10), (79, 3, 1, 11)):
         bubbles(s, column, bottom, top, seed=seed)
+    sand_band(s, 24, 5)  # the fronds' holdfasts in the sand
+    shells(s, ((25, 30), (25, 57)))
     frame = 0x08
     s.put(4, 9, LOWER * 64, frame)
     s.put(19, 9, UPPER * 64, frame)
