@@ -46,10 +46,11 @@ std::string Extension(const std::string& fileName) {
 uint16_t LittleEndian(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
 
 // The first `count` bytes of the file; positions past its end read as 0.
-// The number of bytes the file gave, -1 when it could not be read.
+// The number of bytes the file gave, -1 when it could not be read. Opened
+// as for the size and date: a file that cannot be written gives nothing.
 long ReadStart(const std::string& fileName, uint8_t* bytes, size_t count) {
   std::memset(bytes, 0, count);
-  const int fd = OpenRegularFile(fileName, false);
+  const int fd = OpenRegularFile(fileName, true);
   if (fd < 0) return -1;
   const long got = ReadAt(fd, bytes, count, 0);
   close(fd);
@@ -140,7 +141,9 @@ void DetectByContent(const std::string& fileName) {
 
 std::string DetectorPath(const std::string& programPath, const std::string& fileName) {
   const std::string extension = Extension(fileName);
-  if (extension.empty()) return {};
+  // Without the program's path the name would be taken from the current
+  // directory, where the art is.
+  if (extension.empty() || programPath.empty()) return {};
   const size_t nameStart = programPath.rfind('/') + 1;  // 0 without a "/"
   const size_t exe = programPath.find(".EXE", nameStart);
   if (exe == std::string::npos) return programPath + extension;

@@ -23,7 +23,8 @@ bool ScanJpeg(const uint8_t* bytes, size_t count, uint16_t& width, uint16_t& hei
 // The ExtensionDetector for `fileName` beside the program at
 // `programPath`: the extension (the text after the name's first ".")
 // inserted before a ".EXE" that ends the program's name, else appended.
-// Empty when there is none: no extension, or a ".EXE" inside the name.
+// Empty when there is none: no extension, no program path, or a ".EXE"
+// inside the name.
 std::string DetectorPath(const std::string& programPath, const std::string& fileName);
 
 // The program whose neighbours are the detectors; empty means the running

@@ -47,14 +47,19 @@ struct WorkDirectory : testing_support::WorkDir {
   WorkDirectory() : WorkDir("autodetect_test") {}
 };
 
-// Autodetect on the headless console; the record it leaves.
-SauceRecordData Detect(const std::string& name) {
+// Autodetect on the headless console, Enter answering `messages`
+// messages; the record it leaves.
+SauceRecordData Detect(const std::string& name, int messages = 0) {
   SauceRecordData result;
-  EXPECT_EQ(RunHeadless([&] {
-              SetUpScreenWriter();
-              Autodetect(name);
-              result = SauceRecord;
-            }),
+  console::HeadlessPresenter presenter;
+  for (int i = 0; i < messages; ++i) presenter.script.push_back(console::Key(console::PcKey::Enter));
+  EXPECT_EQ(RunHeadless(
+                [&] {
+                  SetUpScreenWriter();
+                  Autodetect(name);
+                  result = SauceRecord;
+                },
+                presenter),
             0);
   return result;
 }
@@ -167,6 +172,7 @@ TEST(Autodetect, PictureSizesFromTheContents) {
   struct Case {
     std::string name, file, bytes;
     uint16_t tinfo1, tinfo2, tinfo3;
+    bool readOnly = false;
   };
   const std::string lone = "\x10\xC0\x20\x30\x40\x50\x60\x70\x80";  // 0xC0 in the table
   ForEachCase(
@@ -174,6 +180,8 @@ TEST(Autodetect, PictureSizesFromTheContents) {
           {"GIF", "A.GIF", std::string("GIF89a\x40\x01\xC8\x00\xF7", 11) + "rest", 320, 200, 8},
           {"GIF cut short", "B.GIF", "GIF89a\x40", 0, 0, 0},
           {"not a GIF", "C.GIF", std::string("PNG89a\x40\x01\xC8\x00\xF7", 11), 0, 0, 0},
+          // read in the same mode as for the size: "Error opening", no sizes
+          {"read-only GIF", "D.GIF", std::string("GIF89a\x40\x01\xC8\x00\xF7", 11), 0, 0, 0, true},
           {"XBIN", "A.XB", std::string("XBIN\x1A\x50\x00\x19\x00\x10\x00", 11), 80, 25, 0},
           {"lower-case extension", "a.xb", std::string("XBIN\x1A\x84\x00\x32\x00\x10\x00", 11),
            132, 50, 0},
@@ -188,7 +196,8 @@ TEST(Autodetect, PictureSizesFromTheContents) {
       },
       [](const Case& c) {
         WriteFile(c.file, c.bytes);
-        const SauceRecordData r = Detect(c.file);
+        if (c.readOnly) chmod(c.file.c_str(), 0444);
+        const SauceRecordData r = Detect(c.file, c.readOnly ? 1 : 0);
         EXPECT_EQ(r.TInfo1, c.tinfo1);
         EXPECT_EQ(r.TInfo2, c.tinfo2);
         EXPECT_EQ(r.TInfo3, c.tinfo3);
@@ -220,6 +229,8 @@ TEST(DetectorPath, TheExtensionBesideTheProgram) {
                   {"/usr/bin/prism", "TRAIL.", ""},    // not the program itself
                   {"/opt/ED.EXE.bak", "CITY.ANS", ""},  // ".EXE" not at the end
                   {"/opt/X.EXE/prism", "CITY.ANS", "/opt/X.EXE/prismANS"},
+                  // no program path: never "ANS" out of the art directory
+                  {"", "CITY.ANS", ""},
               },
               [](const Case& c) { EXPECT_EQ(DetectorPath(c.program, c.file), c.detector); });
 }
