@@ -269,9 +269,19 @@ def draw(s, layers, rows=(1, HEIGHT), keep=None, origin=0):
             if present == {-1}:
                 continue
             centre = (cx0 + DOT_W / 2, cy0 + DOT_H / 2, column, row)
+            halves = {UPPER: (cx0 + DOT_W / 2, cy0 + DOT_H / 4, column, row),
+                      LOWER: (cx0 + DOT_W / 2, cy0 + DOT_H * 3 / 4, column, row),
+                      LEFT: (cx0 + DOT_W / 4, cy0 + DOT_H / 2, column, row),
+                      RIGHT: (cx0 + DOT_W * 3 / 4, cy0 + DOT_H / 2, column, row)}
             front = max(present)
+            band = getattr(layers[front].paint, "band", None)
             if len(present) == 1:
-                s.put(row, column, *full_cell(layers[front].step(*centre)))
+                top, bottom = (layers[front].step(*halves[h]) for h in (UPPER, LOWER))
+                if band and band(*halves[UPPER][:2]) != band(*halves[LOWER][:2]) and solid(top) != solid(bottom):
+                    # a rim across the cell: lit or shaded half, solid
+                    s.put(row, column, *half_cell(UPPER, solid(top), solid(bottom)))
+                else:
+                    s.put(row, column, *full_cell(layers[front].step(*centre)))
                 continue
             others = [k for k in ids if k != front]
             back = max(set(others), key=others.count)
@@ -291,7 +301,7 @@ def draw(s, layers, rows=(1, HEIGHT), keep=None, origin=0):
             elif glyph == FULL:
                 s.put(row, column, *full_cell(layers[front].step(*centre)))
             else:
-                front_colour = solid(layers[front].step(*centre))
+                front_colour = solid(layers[front].step(*(halves[glyph] if band else centre)))
                 s.put(row, column, *half_cell(glyph, front_colour, solid(back_step)))
 
 
@@ -305,14 +315,20 @@ def bevelled(shape, steps, top, height, light=0.4, depth=(7, 10), shift=0.0, see
     dx, dy = depth
     left, right = shape.box[0], shape.box[2]
 
+    def band(x, y):
+        """0 on the lit rim, 2 on the shaded one, 1 on the face."""
+        if not shape.inside(x, y - dy) or not shape.inside(x - dx, y - dy / 2):
+            return 0
+        return 2 if not shape.inside(x + dx, y) or not shape.inside(x, y + dy) else 1
+
     def paint(x, y, column, row):
         across = (x - left) / max(1, right - left)
         t = (shift + ((y - top) / height * (1 - light) + across * light) * (1 - shift)) * span
-        if not shape.inside(x, y - dy) or not shape.inside(x - dx, y - dy / 2):
+        rim = band(x, y)
+        if rim == 0:
             return steps[0] if y - top < height * 0.5 else steps[1]
-        if not shape.inside(x + dx, y) or not shape.inside(x, y + dy):
-            t += 0.22
-        return pick(steps, max(t, 1 / len(steps)))
+        return pick(steps, max(t + 0.22 * (rim == 2), 1 / len(steps)))
+    paint.band = band
     return paint
 
 
@@ -325,13 +341,31 @@ def sided(shape, lit, body, dark, dx=5):
     return paint
 
 
+def gridded(shape, w=DOT_W, h=DOT_H / 2):
+    """`shape` in whole half cells: a half cell is in when its centre is, so
+    a slope of one half cell per column steps as evenly as half blocks can."""
+    def inside(x, y):
+        return ((math.floor(x / w) + 0.5) * w, (math.floor(y / h) + 0.5) * h) in shape
+    x0, y0, x1, y1 = shape.box
+    return Shape(inside, (x0 - w, y0 - h, x1 + w, y1 + h))
+
+
 def letter_k(x, y, w, h, stem):
-    box = (x, y, x + w, y + h)
-    arm = ribbon([(x + stem * 0.8, y + h * 0.62), (x + w - stem * 0.6, y + stem * 0.2)],
-                 [stem * 1.15] * 2)
-    leg = ribbon([(x + stem * 1.3, y + h * 0.42), (x + w - stem * 0.6, y + h - stem * 0.2)],
-                 [stem * 1.2] * 2)
-    return union(rrect(x, y, x + stem, y + h, stem * 0.3), clipped(arm, *box), clipped(leg, *box))
+    """K whose arm and leg climb and fall one half cell per column, in whole
+    half cells, so that both read as straight diagonals at any size."""
+    slope = DOT_H / 2 / DOT_W
+    thick = stem * 1.1 * math.hypot(1, slope)  # measured upright
+    mid, x1 = y + h * 0.56, x + stem
+
+    def band(x0, y0, fall):
+        def at(px, dy):
+            return (px, y0 + fall * slope * (px - x0) + dy)
+        left, right = x0 - w, x0 + 2 * w
+        return poly([at(left, -thick / 2), at(right, -thick / 2), at(right, thick / 2), at(left, thick / 2)])
+    arm = gridded(clipped(band(x1, mid, -1), x + stem / 2, y, x + w, y + h))
+    xj = x1 + thick * 0.3
+    leg = gridded(clipped(band(xj, mid - slope * (xj - x1), 1), x1 - 1, y, x + w, y + h))
+    return union(rrect(x, y, x + stem, y + h, stem * 0.3), arm, leg)
 
 
 def letter_e(x, y, w, h, stem, bar):
@@ -353,20 +387,26 @@ def letter_p(x, y, w, h, stem, bar):
     return union(rrect(x, y, x + stem, y + h, stem * 0.35), minus(outer, counter))
 
 
-def kelp_word(x, y, h, letter_w=None, gap=None):
-    """The group's name: a list of letter shapes and the x after the last."""
+def kelp_word(y, h, letter_w=None, gap=None, dx=0):
+    """The group's name centred on the screen, or `dx` dots right of there:
+    its letter shapes. They are made where they stand, so that the K's half
+    cells meet the screen's."""
     w = letter_w or h * 1.0
     stem, bar = w * 0.27, h * 0.2
     gap = gap if gap is not None else w * 0.18
-    shapes = []
-    for make in (lambda x: letter_k(x, y, w * 1.05, h, stem),
-                 lambda x: letter_e(x, y, w * 0.9, h, stem, bar),
-                 lambda x: letter_l(x, y, w * 0.86, h, stem, bar),
-                 lambda x: letter_p(x, y, w, h, stem, bar)):
-        shape = make(x)
-        shapes.append(shape)
-        x = shape.box[2] + gap
-    return shapes, x - gap
+    makers = (lambda x: letter_k(x, y, w * 1.05, h, stem),
+              lambda x: letter_e(x, y, w * 0.9, h, stem, bar),
+              lambda x: letter_l(x, y, w * 0.86, h, stem, bar),
+              lambda x: letter_p(x, y, w, h, stem, bar))
+
+    def lay(x):
+        shapes = []
+        for make in makers:
+            shapes.append(make(x))
+            x = shapes[-1].box[2] + gap
+        return shapes, x - gap
+    _, right = lay(0)
+    return lay((WIDTH * DOT_W - right) / 2 + dx)[0]
 
 
 def ring(cx, cy, rx, ry, thick_x, thick_y):
@@ -494,7 +534,7 @@ def blade(px, py, side, length, width, droop, lift=0.6, ripple=0.0):
     for k in range(17):
         u = k / 16
         cx, cy = centre(u)
-        half = width / 2 * math.sin(math.pi * min(1, u * 1.5 + 0.1)) ** 0.7 if u < 0.66 else \
+        half = width / 2 * math.sin(math.pi / 2 * min(1, u * 3 + 0.1)) ** 0.7 if u < 0.66 else \
             width / 2 * (1 - u) / 0.34
         top.append((cx, cy - half))
         bottom.append((cx, cy + half))
@@ -508,15 +548,19 @@ def edge_of(shape, dx, dy):
 
 
 KELP_GREEN = ((FULL, 10, 0), (FULL, 2, 0), (DARK, 2, 0))
+FAR_KELP = ((FULL, 2, 0), (DARK, 2, 0), (MEDIUM, 2, 0))  # a frond further back, out of the light
 
 
 def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, width=14.0, blades=3, lean=0.0,
-         flow=1, shades=KELP_GREEN, stipe=None, reach=1.0):
+         flow=1, shades=KELP_GREEN, stipe=None, reach=1.0, fade=None):
     """A giant-kelp frond rising from its holdfast at (x0, base): one stipe
     in a slow S-curve, narrowing upwards, lit down its left side, and a few
     long blades that stream the way of the current (`flow`, 1 to the right)
     from alternate sides, each with a lit upper rim. `shades` are the lit,
-    body and far-tip steps. Returns the layers back to front."""
+    body and far-tip steps. In one colour a rim shows only as another
+    texture, which breaks a blade up: there `fade`, steps from the stipe out
+    to the tip, paints the blades without one. Returns the layers back to
+    front."""
     lit, body, tip = shades
     rng = random.Random(seed)
 
@@ -535,9 +579,11 @@ def kelp(x0, base, height, sway=20.0, phase=0.0, seed=0, width=14.0, blades=3, l
                      36 - 10 * t, 0.4 + 0.15 * rng.random(), 0.5, 4 * rng.random())
         far = px + side * length * 0.8
 
-        def paint(x, y, column, row, far=far, side=side):
+        def paint(x, y, column, row, far=far, side=side, px=px, length=length):
+            if fade:
+                return fade[min(len(fade) - 1, max(0, int((x - px) * side / length * len(fade))))]
             return tip if (x - far) * side > 0 else body
-        layers += [Layer(leaf, paint), Layer(edge_of(leaf, 0, 7), lit)]
+        layers += [Layer(leaf, paint)] + ([] if fade else [Layer(edge_of(leaf, 0, 7), lit)])
     layers += [Layer(stem, stipe or body), Layer(edge_of(stem, 5, 0), lit)]
     return layers
 
@@ -709,6 +755,12 @@ def form_scene(s, accent, empty_rows=()):
         sprite(s, row, column, SMALL_FISH, {"B": bright, "b": dark, "d": 1 if dark != 1 else 8, "o": 0})
         bubbles(s, column + 1, row - 1, 4, colours=(dark, bright), seed=seed,
                 keep=lambda r, c: not free(r, c))
+    # a second, further off, swimming the other way in a gap between the
+    # long questions, to the right where the first leaves the page empty
+    place = next(((r, c) for r in range(12, 22) for c in range(66, 28, -1)
+                  if all(free(r + j, c + i) for j in (0, 1) for i in range(-1, 12))), None)
+    if place:
+        sprite(s, *place, mirrored(SMALL_FISH), {"B": dark, "b": 1 if dark != 1 else 8, "d": 8, "o": 0})
     if all(free(r, c) for r in (22, 23) for c in range(1, WIDTH + 1)):
         sand_band(s, 22, seed % 13)
         shells(s, ((23, 9 + seed % 20), (23, 52 + seed % 9)))
@@ -761,14 +813,12 @@ def logo_layers(letters, steps, shadow=(DARK, 1, 0), offset=(6, 8), light=0.45, 
 
 def menu_backdrop():
     s = Screen()
-    letters, right = kelp_word(0, 36, 118, 114, 20)
-    shift = (WIDTH * DOT_W - right) / 2
-    letters = [moved(l, shift, 0) for l in letters]
+    letters = kelp_word(36, 118, 114, 20)
     ledges = [stone(40, 262, 48, 18, 11), stone(96, 268, 26, 10, 12),
               stone(680, 260, 50, 20, 13), stone(622, 268, 26, 9, 14)]
-    weed = (kelp(30, 262, 246, 16, 0.0, 1, reach=0.8) + kelp(92, 266, 150, 10, 2.2, 2, blades=2, reach=0.6) +
+    weed = (kelp(30, 262, 246, 16, 0.0, 1, reach=0.8) + kelp(92, 266, 150, 10, 2.2, 2, blades=2, reach=0.5) +
             kelp(688, 260, 244, 16, 1.3, 3, flow=-1, reach=0.8) +
-            kelp(628, 266, 140, 10, 4.0, 4, blades=2, flow=-1, reach=0.6))
+            kelp(628, 266, 140, 10, 4.0, 4, blades=2, flow=-1, reach=0.5))
     layers = ([surface(0, 48)] + weed + ledges +
               logo_layers(letters, LOGO_STEPS, light=0.3))
     draw(s, layers, rows=(1, 17))
@@ -798,17 +848,23 @@ def sand_band(s, row, seed):
     """Two rows of sand drawn cell by cell: a horizon of low dunes in half
     blocks, and under it the sand in one tone, darker in broad soft patches
     and crossed by short lit ripples."""
+    dunes(s, row, seed)
+    for column in range(1, WIDTH + 1):
+        patch = fbm(column / 10, 1.5, seed + 3)
+        ripple = (column + 3 * (row % 2)) % 9 in (0, 1) and patch < 0.6
+        step = (LIGHT, 14, 6) if ripple else (FULL, 6, 0) if patch < 0.55 else \
+            (DARK, 6, 0) if patch < 0.7 else (MEDIUM, 6, 0)
+        s.put(row + 1, column, *full_cell(step))
+
+
+def dunes(s, row, seed):
+    """A horizon of low dunes in half blocks along `row`."""
     for column in range(1, WIDTH + 1):
         dune = 0.5 + 0.35 * math.sin(column / 7.0 + seed) + 0.25 * (fbm(column / 9, 0.5, seed) - 0.5)
         if dune > 0.78:
             s.put(row, column, FULL, attr(6))
         elif dune > 0.25:
             s.put(row, column, LOWER, attr(6))
-        patch = fbm(column / 10, 1.5, seed + 3)
-        ripple = (column + 3 * (row % 2)) % 9 in (0, 1) and patch < 0.6
-        step = (LIGHT, 14, 6) if ripple else (FULL, 6, 0) if patch < 0.55 else \
-            (DARK, 6, 0) if patch < 0.7 else (MEDIUM, 6, 0)
-        s.put(row + 1, column, *full_cell(step))
 
 
 def shells(s, places):
@@ -841,6 +897,7 @@ def grey_only(layers):
 
 
 GREY_KELP = ((FULL, 7, 0), (DARK, 7, 0), (LIGHT, 7, 0))
+GREY_BLADE = [(DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
 GREY_ROCK = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
              (LIGHT, 7, 0), (LIGHT, 7, 0)]
 FISH_SHADES = [(FULL, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (LIGHT, 7, 0)]
@@ -867,20 +924,18 @@ def logo_scene():
     right until six of its columns are left, and meanwhile the tail brings in
     the kelp forest beside it, a rock, a shoal and the sand."""
     scene = 2 * WIDTH * DOT_W
-    letters, right = kelp_word(0, 80, 150, 128, 22)
-    shift = (WIDTH * DOT_W - right) / 2 - 30
-    letters = [moved(l, shift, 0) for l in letters]
+    letters = kelp_word(80, 150, 128, 22, dx=-30)
     grey = [(FULL, 7, 0), (FULL, 7, 0), (DARK, 7, 0), (DARK, 7, 0), (MEDIUM, 7, 0), (MEDIUM, 7, 0),
             (LIGHT, 7, 0)]
     forest = []
-    for k, (x, base, h, sway, phase, flow) in enumerate((
-            (34, 400, 250, 16, 3.0, 1), (650, 400, 330, 18, 0.3, -1), (790, 404, 370, 20, 2.0, 1),
-            (1190, 360, 250, 14, 4.2, 1), (1270, 404, 350, 18, 0.9, -1), (1380, 404, 250, 14, 2.6, -1))):
-        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(MEDIUM, 7, 0),
-                       blades=3, flow=flow, reach=0.75)
+    for k, (x, base, h, sway, phase, flow, blades) in enumerate((  # clear of the letters
+            (34, 400, 170, 16, 3.0, 1, 2), (650, 400, 330, 18, 0.3, 1, 3), (790, 404, 370, 20, 2.0, 1, 3),
+            (1190, 360, 250, 14, 4.2, 1, 3), (1380, 404, 250, 14, 2.6, -1, 3))):
+        forest += kelp(x, base, h, sway, phase, 50 + k, shades=GREY_KELP, stipe=(MEDIUM, 7, 0), fade=GREY_BLADE,
+                       blades=blades, flow=flow, reach=0.75)
     rock = [stone(1060, 392, 120, 96, 7, GREY_ROCK), stone(950, 394, 56, 44, 8, GREY_ROCK),
             stone(1170, 396, 50, 30, 9, GREY_ROCK)]
-    school = ((1000, 150, 124, 44), (1140, 100, 100, 36), (1110, 224, 92, 34), (860, 110, 84, 30))
+    school = ((1000, 150, 124, 44), (1140, 100, 100, 36), (1110, 224, 92, 34), (985, 78, 84, 30))
     shoal = [layer for k, f in enumerate(school) for layer in fish(*f, seed=k)]
     layers = ([surface(0, 40, 9, x1=scene, steps=GREY_STEPS[1:])] + forest +
               [seabed(372, 400, 5, 10, x0=736, x1=scene, steps=GREY_STEPS[1:])] +
@@ -893,7 +948,7 @@ def logo_scene():
     logo.put(17, 38 - len(tag) // 2, tag, 7)
     for column, bottom, top, seed in ((12, 8, 3, 4), (33, 4, 2, 5), (58, 4, 2, 6)):
         bubbles(logo, column, bottom, top, colours=(7,), seed=seed)
-    for column, bottom, top, seed in ((30, 17, 12, 13), (14, 20, 9, 14)):
+    for column, bottom, top, seed in ((30, 17, 12, 13), (25, 20, 11, 14)):
         bubbles(tail, column, bottom, top, colours=(7,), seed=seed)
     for cx, cy, length, height in school:  # the eyes
         tail.put(int((cy - height * 0.15) // DOT_H) + 1,
@@ -906,13 +961,14 @@ def logo_scene():
 def general_info_screen():
     s = Screen()
     word, right = enlist_word(46, 100, 78, 20, 14, 16)
-    weed = kelp(640, 226, 196, 10, 0.5, 7, flow=-1, reach=0.8) + kelp(700, 228, 150, 10, 2.7, 8, blades=2, flow=-1, reach=0.6)
+    weed = (kelp(700, 228, 150, 10, 2.7, 8, blades=2, flow=-1, reach=0.6, shades=FAR_KELP) +
+            kelp(640, 226, 196, 10, 0.5, 7, flow=-1, reach=0.8))
     layers = ([surface(0, 40, 4)] + weed +
               [stone(520, 222, 30, 10, 21), stone(700, 222, 24, 9, 22)] +
               logo_layers(word, ramp(15, 11, 3), seed=3) +
               [seabed(204, 240, 5, 14)] + blade_tuft(470, 232, 30, 23) + blade_tuft(120, 234, 26, 24))
     draw(s, layers, rows=(1, 15))
-    for column, bottom, top, seed in ((63, 11, 4, 8), (41, 4, 2, 9)):
+    for column, bottom, top, seed in ((57, 12, 5, 8), (41, 4, 2, 9)):  # the first from under the rock
         bubbles(s, column, bottom, top, seed=seed)
     plate = attr(11, 1)
     s.put(2, 68, LEFT + " " * 11 + RIGHT, attr(1))
@@ -1105,7 +1161,7 @@ def musician_screen():
 
 
 def essay_screen():
-    s = category_form("Essay.", [], [], (0x03, 0x0B))
+    s = category_form("Essay.", [], [], (0x03, 0x0B), empty_rows=range(5, HEIGHT + 1))  # its own fish and sand
     s.put(4, 1, "Below, explain why you feel you should be accepted to Kelp, "
                 "including how you", LABEL)
     s.put(5, 1, "plan to contribute if accepted.  Touch upon previous experience, "
@@ -1113,13 +1169,13 @@ def essay_screen():
     s.put(6, 1, "references, etc.", LABEL)
     for row in range(8, 23):
         box(s, row, 1, 78)
-    layers = [seabed(354, 368, 17, 6)]
-    for k, x in enumerate((40, 150, 330, 520, 690)):
-        layers.append(stone(x + 40, 366, 14, 6, 50 + k))
-        layers += blade_tuft(x, 368, 16, 60 + k)
-    draw(s, layers, rows=(23, 23))
+    s.put(23, 1, LOWER * WIDTH, attr(6))  # one row of ground: no troughs down to the water
+    dunes(s, 23, 17)
+    for column in (9, 31, 62):
+        s.put(23, column, LOWER, attr(8))
+    shells(s, ((23, 20), (23, 47), (23, 73)))
     sprite(s, 6, 50, SMALL_FISH, {"B": 11, "b": 3, "d": 1, "o": 0})
-    sprite(s, 6, 66, SMALL_FISH, {"B": 3, "b": 1, "d": 1, "o": 0})
+    sprite(s, 6, 66, mirrored(SMALL_FISH), {"B": 3, "b": 1, "d": 8, "o": 0})
     bubbles(s, 48, 7, 6, seed=12)
     return s
 
@@ -1127,10 +1183,14 @@ def essay_screen():
 def thanks_screen():
     s = Screen()
     sea = ramp(11, 3, 0)
-    weed = (kelp(36, 400, 330, 10, 0.0, 61, width=12, flow=1) + kelp(686, 400, 360, 10, 2.0, 60, width=12, flow=-1))
+    # short blades, so that they fit beside the frame rather than under it
+    weed = (kelp(20, 400, 340, 8, 0.0, 61, width=12, blades=4, reach=0.4) +
+            kelp(700, 400, 370, 8, 2.0, 60, width=12, blades=4, flow=-1, reach=0.4))
     draw(s, weed, keep=lambda r, c: 9 <= c <= 73 and 3 <= r <= 20)
-    for column, bottom, top, seed in ((6, 14, 2, 10), (76, 12, 1, 11)):
+    for column, bottom, top, seed in ((7, 5, 1, 10), (79, 3, 1, 11)):
         bubbles(s, column, bottom, top, seed=seed)
+    sand_band(s, 24, 5)  # the fronds' holdfasts in the sand
+    shells(s, ((25, 30), (25, 57)))
     frame = 0x08
     s.put(4, 9, LOWER * 64, frame)
     s.put(19, 9, UPPER * 64, frame)
@@ -1165,9 +1225,7 @@ CREDITS = (("code", "halocline"), ("art", "undertow"), ("idea", "wanderlee"))
 
 def credits_screen():
     s = Screen()
-    letters, right = kelp_word(0, 34, 124, 108, 20)
-    shift = (WIDTH * DOT_W - right) / 2
-    letters = [moved(l, shift, 0) for l in letters]
+    letters = kelp_word(34, 124, 108, 20)
     weed = (kelp(80, 228, 196, 10, 0.8, 71, flow=-1, reach=0.5) + kelp(636, 230, 190, 10, 3.3, 72, reach=0.6) +
             kelp(300, 226, 50, 6, 1.0, 73, blades=2, reach=0.35) +
             kelp(430, 228, 56, 6, 4.0, 74, blades=2, flow=-1, reach=0.35))
