@@ -116,8 +116,11 @@ FormNode* Form::FindById(int16_t id) const {
 
 FormNode* Form::FindByKey(uint16_t key) const {
   key = UpperKey(key);
+  // A disabled field is no key item: its own hot key must not select it
+  // without making it current.
   for (FormNode* node = Head; node; node = node->Next)
-    if (node->Item->MatchesKey(key)) return node;
+    if ((node->Item->Enabled || !node->Item->Selectable()) && node->Item->MatchesKey(key))
+      return node;
   return nullptr;
 }
 

@@ -89,7 +89,8 @@ class Form {
   // Node searches in list order; the first hit wins.
   FormNode* LastNode() const;
   FormNode* FindById(int16_t id) const;
-  FormNode* FindByKey(uint16_t key) const;  // a lower-case letter counts as upper case
+  // A lower-case letter counts as upper case; a disabled field never matches.
+  FormNode* FindByKey(uint16_t key) const;
   FormNode* ItemAt(int col, int row) const;
   // Every item in its state: disabled, current (edited) or idle.
   void RedrawAll();

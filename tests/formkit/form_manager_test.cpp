@@ -204,6 +204,32 @@ TEST(Form, EnterWithoutAnEnterKeyItemStaysInTheField) {
   });
 }
 
+// A field's own hot key selects it only while it is enabled; the hot key of
+// a disabled field reaches the current field like any other key.
+TEST(Form, TheHotKeyOfADisabledFieldLeavesTheFocusWhereItIs) {
+  struct Case {
+    const char* name;
+    std::set<int> disabled;
+    int current;
+  };
+  const Case cases[] = {
+      {"enabled: the hot key selects the field", {}, 2},
+      {"disabled: nothing moves", {2}, 0},
+  };
+  testing_support::ForEachCase(cases, [](const Case& c) {
+    RunScripted({Char('a', ::ShiftAlt), Char('z'), Esc}, [&] {
+      Page page(c.disabled);
+      page.fields[2].HotKey = 256 + 30;  // Alt-A
+      EXPECT_EQ(page.form.RunForm(), ActionEscape);
+      EXPECT_EQ(page.CurrentField(), c.current);
+      EXPECT_EQ(page.fields[c.current].GetValue(), "z");
+      EXPECT_EQ(page.FieldAttr(2), c.disabled.empty() ? EditedAttr : DisabledAttr);
+      EXPECT_EQ(page.FieldAttr(0), c.disabled.empty() ? IdleAttr : EditedAttr);
+      EXPECT_EQ(ReadCursorRow(), FieldRow(c.current));
+    });
+  });
+}
+
 TEST(Form, AFieldThatFillsWithTheAdvanceOptionMovesOn) {
   RunScripted({Char('a'), Char('b'), Char('c'), Esc}, [] {
     Page page({1});

@@ -266,6 +266,12 @@ TEST(MemoField, FifteenLinesInFifteenRowsShowDotsInTheRightMostColumn) {
       EXPECT_EQ(AttrAt(Left + 77, row), 8) << row;
     }
     EXPECT_EQ(TextAt(Left + 78, Top, 1), " ") << "nothing right of the box";
+    memo.ProcessKey(KeyLeftClick, Left + 76, Top + 1);
+    EXPECT_EQ(memo.CurrentLineNumber(), 2) << "the last column left of the dots takes a click";
+    EXPECT_EQ(memo.CursorCol, 77);
+    memo.ProcessKey(KeyLeftClick, Left + 77, Top);
+    EXPECT_EQ(memo.CurrentLineNumber(), 2) << "the dots column without a bar takes none";
+    EXPECT_EQ(memo.CursorCol, 77);
     memo.ProcessKey(KeyDown, 0, 0);
     memo.Deselect();
     EXPECT_EQ(AttrAt(Left, Top), 8) << "idle colour after leaving";
