@@ -44,7 +44,7 @@ enum class Extra { None, UpperCase, SysOp, NeedsSysOp };
 
 // One field of a page: its answer (none for the SysOp flag), its first
 // cell, and either a free-text width and length or a mask.
-struct FieldSpec {
+struct FieldLayout {
   AnswerMember answer;
   int column, row;
   int visibleWidth = 0, maxLength = 0;
@@ -52,28 +52,28 @@ struct FieldSpec {
   Extra extra = Extra::None;
 };
 
-FieldSpec Text(AnswerMember answer, int column, int row, int visibleWidth, int maxLength,
+FieldLayout Text(AnswerMember answer, int column, int row, int visibleWidth, int maxLength,
                Extra extra = Extra::None) {
   return {answer, column, row, visibleWidth, maxLength, {}, extra};
 }
-FieldSpec Masked(AnswerMember answer, int column, int row, std::string_view mask,
+FieldLayout Masked(AnswerMember answer, int column, int row, std::string_view mask,
                  Extra extra = Extra::None) {
   return {answer, column, row, 0, 0, mask, extra};
 }
 
 // Category pages: short answers in column 57, full-width ones from column 2.
 constexpr int Short = 57, Wide = 2;
-FieldSpec Number(AnswerMember answer, int row) { return Masked(answer, Short, row, "####"); }
-FieldSpec Brief(AnswerMember answer, int row) { return Text(answer, Short, row, 22, 50); }
-FieldSpec Tiny(AnswerMember answer, int row) { return Text(answer, Short, row, 4, 4); }
-FieldSpec Line(AnswerMember answer, int row, int maxLength = 80) {
+FieldLayout Number(AnswerMember answer, int row) { return Masked(answer, Short, row, "####"); }
+FieldLayout Brief(AnswerMember answer, int row) { return Text(answer, Short, row, 22, 50); }
+FieldLayout Tiny(AnswerMember answer, int row) { return Text(answer, Short, row, 4, 4); }
+FieldLayout Line(AnswerMember answer, int row, int maxLength = 80) {
   return Text(answer, Wide, row, 77, maxLength);
 }
 
 constexpr std::string_view PhoneMask = "[###][###############]";
 
 // Pages 0-9 in visiting order.
-const std::vector<FieldSpec> PageFields[] = {
+const std::vector<FieldLayout> PageFields[] = {
     {Text(&A::Handle, 18, 16, 26, 50),
      Text(&A::Abbreviation, 18, 17, 2, 2, Extra::UpperCase),
      Text(&A::RealName, 18, 18, 26, 50),
@@ -152,23 +152,23 @@ const std::vector<FieldSpec> PageFields[] = {
 std::vector<std::unique_ptr<EditField>> FieldObjects[Musician];
 formkit::MemoField EssayMemo;
 
-std::unique_ptr<EditField> MakeField(const FieldSpec& spec) {
-  if (spec.mask.empty()) return std::make_unique<StringField>();
+std::unique_ptr<EditField> MakeField(const FieldLayout& layout) {
+  if (layout.mask.empty()) return std::make_unique<StringField>();
   return std::make_unique<PictureField>();
 }
 
 // The place of `answer` in the table of `page`.
 size_t IndexOf(int page, AnswerMember answer) {
-  const auto& specs = PageFields[page];
-  auto same = [&](const FieldSpec& s) { return s.answer == answer; };
-  return size_t(std::find_if(specs.begin(), specs.end(), same) - specs.begin());
+  const auto& layouts = PageFields[page];
+  auto same = [&](const FieldLayout& s) { return s.answer == answer; };
+  return size_t(std::find_if(layouts.begin(), layouts.end(), same) - layouts.begin());
 }
 
 EditField& FieldOf(int page, size_t index) {
   if (page == Musician) return FieldOf(1, IndexOf(1, PageFields[Musician][index].answer));
   auto& objects = FieldObjects[page];
   if (objects.empty())
-    for (const FieldSpec& spec : PageFields[page]) objects.push_back(MakeField(spec));
+    for (const FieldLayout& layout : PageFields[page]) objects.push_back(MakeField(layout));
   return *objects[index];
 }
 
@@ -183,9 +183,9 @@ PictureField& PictureOf(AnswerMember answer) {
 // A masked answer saved as its picture text ("[555][1234567        ]") goes
 // back into its field as the characters that were typed: put in whole, it
 // would show as "[[55][5][1234567     ]" and the next save would write that.
-std::string FieldValue(const FieldSpec& spec) {
-  const std::string& answer = ApplicationAnswers.*spec.answer;
-  const std::string_view mask = spec.mask;
+std::string FieldValue(const FieldLayout& layout) {
+  const std::string& answer = ApplicationAnswers.*layout.answer;
+  const std::string_view mask = layout.mask;
   bool hasLiteral = false, isPicture = answer.size() == mask.size();
   for (size_t i = 0; isPicture && i < mask.size(); ++i) {
     bool literal = !formkit::IsTypingPosition(mask[i]);
@@ -200,15 +200,15 @@ std::string FieldValue(const FieldSpec& spec) {
   return typed;
 }
 
-void BuildField(EditField& field, const FieldSpec& spec) {
+void BuildField(EditField& field, const FieldLayout& layout) {
   const bool sysOp = ApplicationAnswers.IsSysOp != 0;
-  if (spec.mask.empty())
-    static_cast<StringField&>(field).InitStringField(spec.column, spec.row, spec.visibleWidth,
-                                                     spec.maxLength);
+  if (layout.mask.empty())
+    static_cast<StringField&>(field).InitStringField(layout.column, layout.row, layout.visibleWidth,
+                                                     layout.maxLength);
   else
-    static_cast<PictureField&>(field).InitPictureField(spec.column, spec.row, spec.mask);
+    static_cast<PictureField&>(field).InitPictureField(layout.column, layout.row, layout.mask);
   field.SetFillChar('.');
-  switch (spec.extra) {
+  switch (layout.extra) {
     case Extra::UpperCase:
       field.SetCaseWhileTyping(true);
       field.SetCaseMode(formkit::CaseUpper);
@@ -220,17 +220,17 @@ void BuildField(EditField& field, const FieldSpec& spec) {
     case Extra::NeedsSysOp: field.SetEnabled(sysOp); break;
     case Extra::None: break;
   }
-  field.SetValue(spec.mask.empty() ? ApplicationAnswers.*spec.answer : FieldValue(spec));
+  field.SetValue(layout.mask.empty() ? ApplicationAnswers.*layout.answer : FieldValue(layout));
 }
 
-void StoreField(EditField& field, const FieldSpec& spec) {
+void StoreField(EditField& field, const FieldLayout& layout) {
   std::string value = field.GetValue();
-  if (!spec.answer) {
+  if (!layout.answer) {
     ApplicationAnswers.IsSysOp = value == "Y" ? 1 : 0;
     return;
   }
-  value.resize(std::min(value.size(), spec.mask.empty() ? FreeTextLimit : MaskedLimit));
-  ApplicationAnswers.*spec.answer = value;
+  value.resize(std::min(value.size(), layout.mask.empty() ? FreeTextLimit : MaskedLimit));
+  ApplicationAnswers.*layout.answer = value;
 }
 
 const uint8_t* PageImage(int page) { return ImageCells(ScreenImages[PageImages[page]]); }
