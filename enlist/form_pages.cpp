@@ -306,15 +306,11 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
     }
     form.SetKeyHook(PageHook);
 
+    // The memo has stored the essay after every key, Esc or not.
     const uint8_t code = form.RunForm();
-    if (page == Essay) {
-      // Esc leaves without deselecting the memo, whose line under the cursor
-      // lives only in CurrentLine until then.
-      EssayMemo.SetLine(EssayMemo.CurrentLineNumber(), EssayMemo.CurrentLine);
-    } else {
+    if (page != Essay)
       for (size_t i = 0; i < PageFields[page].size(); ++i)
         StoreField(FieldOf(page, i), PageFields[page][i]);
-    }
 
     switch (code) {
       case formkit::ActionEscape: done = true; break;
