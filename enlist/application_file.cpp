@@ -286,12 +286,17 @@ std::string FileName(std::string_view abbreviation) {
   return name + "-KELP.APP";
 }
 
+// The abbreviation as saved: trailing spaces removed, "!!" when nothing is left.
+std::string Trimmed(std::string_view abbreviation) {
+  std::string s(abbreviation);
+  formkit::TrimRight(s);
+  return s.empty() ? "!!" : s;
+}
+
 }  // namespace
 
 std::string FileAbbreviation(std::string_view abbreviation) {
-  std::string s(abbreviation);
-  formkit::TrimRight(s);
-  if (s.empty()) s = "!!";
+  std::string s = Trimmed(abbreviation);
   for (char& c : s)
     if (c == '\\' || c == '/' || c == ':') c = '_';
   return s;
@@ -299,8 +304,7 @@ std::string FileAbbreviation(std::string_view abbreviation) {
 
 void WriteApplicationFile() {
   A& a = ApplicationAnswers;
-  formkit::TrimRight(a.Abbreviation);
-  if (a.Abbreviation.empty()) a.Abbreviation = "!!";
+  a.Abbreviation = Trimmed(a.Abbreviation);
 
   ApplicationFile file(FileName(FileAbbreviation(a.Abbreviation)));
   file.WriteLines(Header);
