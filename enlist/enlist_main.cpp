@@ -14,10 +14,7 @@ namespace {
 // Credits, then the user's own screen, cursor and colour back.
 [[noreturn]] void ShowCreditsAndEnd() {
   SlideUpPage(ImageCells(ScreenImages[CreditsScreen]), false, 0, 1, "");
-  for (;;) {
-    uint8_t c = ReadKeyCode();
-    if (c == 13 || c == 27 || c == 32) break;
-  }
+  WaitForEnterEscOrSpace();
   SlideDownPage(UserScreen.data(), false, 0, 1);
   MoveCursor(formkit::StartupState.CursorCol, formkit::StartupState.CursorRow);
   CurrentAttr = formkit::StartupState.Attr;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "console/console.h"
 #include "enlist/application_file.h"
 #include "enlist/menu.h"
 #include "enlist/page_slides.h"
@@ -252,10 +251,7 @@ void SaveApplication() {
     ApplicationAnswers.*phone = PictureOf(phone).GetPictureText();
   WriteApplicationFile();
   SlideUpPage(ImageCells(ScreenImages[ThanksScreen]), true, 11, 12, ConfirmationText());
-  for (;;) {
-    uint8_t c = ReadKeyCode();
-    if (c == 13 || c == 27 || c == 32) break;
-  }
+  WaitForEnterEscOrSpace();
 }
 
 }  // namespace

@@ -189,6 +189,13 @@ void WaitAnyKey() {
   while (KeyWaiting()) ReadKeyCode();
 }
 
+void WaitForEnterEscOrSpace() {
+  for (;;) {
+    uint8_t c = ReadKeyCode();
+    if (c == 13 || c == 27 || c == 32) return;
+  }
+}
+
 void HighlightEntry(int entry) {
   PaintAttr(TopEntries[entry].column, 20, TopEntries[entry].width, HighlightAttr);
 }

@@ -45,6 +45,8 @@ void DrawPopupBox(int column, int row, int innerRows, int innerWidth, std::strin
 
 // Waits for a key, then throws away every key waiting.
 void WaitAnyKey();
+// Reads keys until Enter, Esc or Space.
+void WaitForEnterEscOrSpace();
 
 // Highlights menu entry `entry` (1-4), or takes its highlight off.
 void HighlightEntry(int entry);
