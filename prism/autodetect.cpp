@@ -144,8 +144,7 @@ std::string DetectorPath(const std::string& programPath, const std::string& file
   // Without the program's path the name would be taken from the current
   // directory, where the art is.
   if (extension.empty() || programPath.empty()) return {};
-  const size_t nameStart = programPath.rfind('/') + 1;  // 0 without a "/"
-  const size_t exe = programPath.find(".EXE", nameStart);
+  const size_t exe = ExeInProgramName(programPath);
   if (exe == std::string::npos) return programPath + extension;
   if (exe + 4 != programPath.size()) return {};
   return programPath.substr(0, exe) + extension + ".EXE";

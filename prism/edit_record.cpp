@@ -142,18 +142,7 @@ void PickFileType() {
     PaintAttribute(43, row, 19, PickAttr);
     key = ReadCommandKey();
     PaintAttribute(43, row, 19, ListAttr);
-    switch (key) {
-      case CommandKeyUp: selected -= 1; break;
-      case CommandKeyDown: selected += 1; break;
-      case CommandKeyPgUp: selected -= ListPage; break;
-      case CommandKeyPgDn: selected += ListPage; break;
-      case CommandKeyHome: selected = 0; break;
-      case CommandKeyEnd: selected = count - 1; break;
-      default: break;
-    }
-    selected = std::clamp(selected, 0, count - 1);
-    if (selected < top) top = selected;
-    if (top + rows - 1 < selected) top = selected - rows + 1;
+    MoveHighlight(key, selected, top, count, rows, ListPage);
     if (key == CommandKeyEsc) break;
     if (key == CommandKeyEnter) {
       const FileTypeEntry& e = FileTypeTable[size_t(selected)];

@@ -12,6 +12,11 @@ constexpr int CommandKeyHome = -71, CommandKeyUp = -72, CommandKeyPgUp = -73,
               CommandKeyEnd = -79, CommandKeyDown = -80, CommandKeyPgDn = -81,
               CommandKeyDel = -83, CommandKeyEnter = 13, CommandKeyEsc = 27;
 
+// Moves a list's highlight `selected` among `count` entries by command key
+// `key` (the arrows, the page keys by `page`, Home, End) and scrolls `top`
+// so that it stays within the `rows` shown. Other keys move nothing.
+void MoveHighlight(int key, int& selected, int& top, int count, int rows, int page);
+
 // Waits for a key: its character code for an ordinary key, scan code + 128
 // (8 bits, wrapping) for an extended key.
 uint8_t ReadEditKey();

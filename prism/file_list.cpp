@@ -420,21 +420,9 @@ int RunList() {
     }
     DrawFileEntry(SelectedIndex, SelectedIndex - TopIndex);
     PaintAttribute(1, row, 13, FileAttr);
-    switch (key) {
-      case CommandKeyUp: SelectedIndex -= 1; break;
-      case CommandKeyDown: SelectedIndex += 1; break;
-      case CommandKeyPgUp: SelectedIndex -= PageStep; break;
-      case CommandKeyPgDn: SelectedIndex += PageStep; break;
-      case CommandKeyHome: SelectedIndex = 0; break;
-      case CommandKeyEnd: SelectedIndex = EntryCount - 1; break;
-      case CommandKeyDel:
-        if (EntryCount > 0) RemoveSauce(FileListTable[size_t(SelectedIndex)].RealName, false);
-        break;
-      default: break;
-    }
-    SelectedIndex = std::max(0, std::min(SelectedIndex, EntryCount - 1));
-    if (SelectedIndex < TopIndex) TopIndex = SelectedIndex;
-    if (TopIndex + FileListRows - 1 < SelectedIndex) TopIndex = SelectedIndex - FileListRows + 1;
+    if (key == CommandKeyDel && EntryCount > 0)
+      RemoveSauce(FileListTable[size_t(SelectedIndex)].RealName, false);
+    MoveHighlight(key, SelectedIndex, TopIndex, EntryCount, FileListRows, PageStep);
     UpdateScrollBar(TopIndex, EntryCount);
     // While keys are queued (a held arrow key) the panel waits, so that the
     // highlight keeps up with the keyboard.

@@ -147,12 +147,18 @@ std::string ProgramPath() {
   return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
-std::string IniPathFor(const std::string& programPath) {
-  // Only the program's own name is looked at: a ".EXE" in a directory's
-  // name would put the file somewhere else than beside the program.
+size_t ExeInProgramName(const std::string& programPath) {
+  // A ".EXE" in a directory's name would put files somewhere else than
+  // beside the program.
   const size_t nameStart = programPath.rfind('/') + 1;  // 0 without a "/"
-  const size_t exe = programPath.find(".EXE", nameStart);
-  return programPath.substr(0, exe) + ".INI";
+  return programPath.find(".EXE", nameStart);
+}
+
+std::string IniPathFor(const std::string& programPath) {
+  // Without the program's path the name would be taken from the current
+  // directory, where the art is.
+  if (programPath.empty()) return {};
+  return programPath.substr(0, ExeInProgramName(programPath)) + ".INI";
 }
 
 std::string IniFilePath() { return IniPathFor(ProgramPath()); }

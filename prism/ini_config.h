@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,8 +74,12 @@ void ReleaseIniTables();
 
 // The running program's own path (/proc/self/exe).
 std::string ProgramPath();
+// Where the first ".EXE" of the file name in `programPath` starts (one in
+// a directory's name does not count); npos without one.
+size_t ExeInProgramName(const std::string& programPath);
 // The INI file of the program at `programPath`: its path up to the first
-// ".EXE" of its file name, or all of it, with ".INI" appended.
+// ".EXE" of its file name, or all of it, with ".INI" appended. Empty
+// without a program path.
 std::string IniPathFor(const std::string& programPath);
 // IniPathFor the running program.
 std::string IniFilePath();

@@ -1,7 +1,5 @@
 #include "prism/keyword_parser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "prism/regular_file.h"
 #include "prism/text_ops.h"
 
 int32_t IniLineNumber = 0;
@@ -105,17 +104,11 @@ int16_t ParseIniFile(std::string_view fileName, const KeywordEntry* table, uint8
   // The buffer outlives the file, which uses it until it is closed.
   std::unique_ptr<char[]> buffer;
   // Only a regular file is read: a pipe would wait for a writer and a
-  // device may never end. Non-blocking, so that opening a pipe returns.
+  // device may never end.
   IniOpenError = 0;
-  const int fd = open(std::string(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat status;
+  const int fd = OpenRegularFile(std::string(fileName), false);
   if (fd < 0) {
-    IniOpenError = errno;
-    return IniCantOpen;
-  }
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    IniOpenError = IniNotRegularFile;
-    close(fd);
+    IniOpenError = errno == EISDIR || errno == ENXIO ? IniNotRegularFile : errno;
     return IniCantOpen;
   }
   std::unique_ptr<FILE, CloseFile> file(fdopen(fd, "rb"));

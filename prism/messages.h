@@ -1,5 +1,4 @@
-// Status-line messages, the fatal error report and the banner line
-// (Parts 4.1, 4.7).
+// Status-line messages, the fatal error report and the banner line.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,8 @@
 #include <string>
 
 // Opens `fileName` (relative to the current directory) for reading, or for
-// reading and writing, and returns the descriptor, or -1 with errno set.
+// reading and writing, and returns the descriptor, or -1 with errno set:
+// EISDIR for a directory, ENXIO for anything else that is not a regular file.
 //
 // The name is looked up once, without opening what it names; only when that
 // is a regular file is it opened, through the same lookup, so that a name

@@ -199,6 +199,7 @@ TEST(IniConfig, TheFileStandsBesideTheProgramNamedAfterIt) {
                   {"/opt/GAMES.EXE/prism", "/opt/GAMES.EXE/prism.INI"},  // not a directory's
                   {"/opt/prism.exe", "/opt/prism.exe.INI"},      // upper case only
                   {"prism", "prism.INI"},
+                  {"", ""},  // no program path: never ".INI" out of the art directory
               },
               [](const Case& c) { EXPECT_EQ(IniPathFor(c.program), c.ini); });
 }
