@@ -28,13 +28,16 @@ class TerminalDevice {
   // original terminal modes. Safe to call twice.
   void Restore();
 
-  // Re-applies raw input after the process was stopped and continued.
-  void Reapply();
+  // Re-applies raw input after the process was stopped and continued; true
+  // when the terminal had been restored meanwhile (its modes are the user's
+  // again), false when it was stopped without being given up (SIGSTOP).
+  bool Reapply();
 
   // Ctrl+Z or SIGTSTP: restores the terminal and stops the process; returns
-  // once it is continued, with raw input back. The caller redraws. Does
-  // nothing when the process was started with SIGTSTP ignored.
-  void Suspend();
+  // once it is continued. The caller takes the terminal back (Reapply) and
+  // redraws. False, doing nothing, when the process was started with SIGTSTP
+  // ignored.
+  bool Suspend();
 
   bool Size(int& columns, int& rows) const;
 

@@ -137,7 +137,7 @@ void TerminalPresenter::EnterFullScreen() {
     WriteStdout("\r");
   }
   device_.SetRestoreSequence(RestoreSequence(modes_));
-  std::string enter = EnterSequence(modes_);
+  std::string enter = EnterSequence(modes_, true);
   if (!queried_ && !linuxConsole_) {
     // Answers arrive with the keys; the decoder keeps them apart. The Linux
     // console knows neither query and has neither mode to put back.
@@ -168,9 +168,12 @@ void TerminalPresenter::WriteFrame() {
 
 // Takes the terminal back after the process was stopped and continued (or
 // only continued): raw input, the full screen's modes, everything redrawn.
+// The modes are saved again only when the stop had restored the user's: a
+// SIGSTOP leaves the full screen's on, and saving those would make the end
+// bring them back.
 void TerminalPresenter::Resume() {
-  device_.Reapply();
-  if (fullScreen_) device_.Write(EnterSequence(modes_));
+  bool given = device_.Reapply();
+  if (fullScreen_) device_.Write(EnterSequence(modes_, given));
   int columns, rows;
   if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
   writer_.Invalidate();
@@ -178,7 +181,7 @@ void TerminalPresenter::Resume() {
 }
 
 void TerminalPresenter::Suspend() {
-  device_.Suspend();
+  if (!device_.Suspend()) return;
   device_.Drain();  // the SIGCONT that woke it is handled here
   Resume();
 }
