@@ -271,7 +271,6 @@ TerminalDevice::Events TerminalDevice::Drain() {
     for (ssize_t i = 0; i < n; ++i) {
       if (buffer[i] == 'w') e.resized = true;
       if (buffer[i] == 'c') e.continued = true;
-      if (buffer[i] == 'z') e.stop = true;
     }
   return e;
 }

@@ -44,11 +44,12 @@ class TerminalDevice {
   // Writes all of `bytes` in one write where the terminal takes it.
   void Write(const std::string& bytes) const;
 
-  // A descriptor that becomes readable when the terminal was resized or the
-  // process continued; Drain clears it and tells what happened.
+  // A descriptor that becomes readable when the terminal was resized, the
+  // process continued or a signal set a flag (TakeInterruptSignal,
+  // TakeStopRequest); Drain clears it and tells of resizes and continues.
   int EventFd() const;
   struct Events {
-    bool resized = false, continued = false, stop = false;
+    bool resized = false, continued = false;
   };
   Events Drain();
 

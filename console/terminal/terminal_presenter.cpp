@@ -174,6 +174,11 @@ void TerminalPresenter::WriteFrame() {
 void TerminalPresenter::Resume() {
   bool given = device_.Reapply();
   if (fullScreen_) device_.Write(EnterSequence(modes_, given));
+  Redraw();
+}
+
+// The screen fitted to the terminal's size and drawn anew.
+void TerminalPresenter::Redraw() {
   int columns, rows;
   if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
   writer_.Invalidate();
@@ -188,18 +193,14 @@ void TerminalPresenter::Suspend() {
 
 void TerminalPresenter::HandleEvents() {
   TerminalDevice::Events e = device_.Drain();
-  if (e.stop || TakeStopRequest()) {
+  if (TakeStopRequest()) {
     Suspend();
     return;
   }
-  if (e.continued) {
+  if (e.continued)
     Resume();
-  } else if (e.resized) {
-    int columns, rows;
-    if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
-    writer_.Invalidate();
-    if (fullScreen_) WriteFrame();
-  }
+  else if (e.resized)
+    Redraw();
 }
 
 void TerminalPresenter::Deliver(const TerminalInput& input) {
