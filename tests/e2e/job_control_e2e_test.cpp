@@ -169,20 +169,29 @@ TEST(JobControlInTmux, EightyByTwentyFourShowsTheScreenSmallerShowsTheNotice) {
   ExpectRestored(tmux);
 }
 
-// A pseudo-terminal whose other side stopped reading (a frozen ssh link):
-// the program's output fills it, and SIGTERM must still end it at once.
-TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
+// `path` started on an 80x25 pseudo-terminal of its own, with SIGTSTP
+// ignored as a shell without job control leaves it when `ignoreTstp`;
+// `master` is the terminal's other side.
+pid_t StartInPty(const char* path, int& master, bool ignoreTstp = false) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
-  int master = -1;
   pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::setenv("TERM", "xterm-256color", 1);
-    ::execl(ENLIST_PATH, ENLIST_PATH, nullptr);
+    if (ignoreTstp) ::signal(SIGTSTP, SIG_IGN);
+    ::execl(path, path, nullptr);
     ::_exit(127);
   }
+  return pid;
+}
+
+// A pseudo-terminal whose other side stopped reading (a frozen ssh link):
+// the program's output fills it, and SIGTERM must still end it at once.
+TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
+  int master = -1;
+  pid_t pid = StartInPty(ENLIST_PATH, master);
+  ASSERT_GE(pid, 0);
   // The intro draws without pause; after this the terminal's buffer is full.
   std::this_thread::sleep_for(1500ms);
   ASSERT_EQ(ProcessState(pid) == 'Z', false) << "ended early";
@@ -242,18 +251,9 @@ TEST(JobControl, TakenBackWithoutStoppingTheModesAtTheEndAreTheUsers) {
        [](int, int master) { ASSERT_EQ(::write(master, "\x1a", 1), 1); }},
   };
   ForEachCase(cases, [](const Case& c) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
     int master = -1;
-    pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    pid_t pid = StartInPty(PROBE_PATH, master, c.ignoreTstp);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::setenv("TERM", "xterm-256color", 1);
-      if (c.ignoreTstp) ::signal(SIGTSTP, SIG_IGN);
-      ::execl(PROBE_PATH, PROBE_PATH, nullptr);
-      ::_exit(127);
-    }
     VtermOracle term(80, 25);
     term.Feed("\x1b[?7h\x1b[?1036h");  // the user's: autowrap, Alt sends Escape
     std::string bytes = ReadFor(master, 1000ms);
