@@ -15,15 +15,23 @@ DisplayLatch LiveValues(const Machine& m) {
   return l;
 }
 
-}  // namespace
-
+// Retrace starts from time 0 up to and including `ns`.
 uint64_t RetracesUpTo(uint64_t ns) {
   return (ns + FrameNs - LineStartNs(RetraceStartLine)) / FrameNs;
 }
 
+// The first retrace start after `ns`.
 uint64_t NextRetraceStart(uint64_t ns) {
   return RetracesUpTo(ns) * FrameNs + LineStartNs(RetraceStartLine);
 }
+
+bool LatchPending(const Machine& m) {
+  DisplayLatch live = LiveValues(m);
+  return live.startHigh != m.latch.startHigh || live.startLow != m.latch.startLow ||
+         live.presetRowScan != m.latch.presetRowScan || live.panning != m.latch.panning;
+}
+
+}  // namespace
 
 void LatchAtRetraces(Machine& m, uint64_t ns) {
   uint64_t retraces = RetracesUpTo(ns);
@@ -33,12 +41,6 @@ void LatchAtRetraces(Machine& m, uint64_t ns) {
 }
 
 void LatchNow(Machine& m) { m.latch = LiveValues(m); }
-
-bool LatchPending(const Machine& m) {
-  DisplayLatch live = LiveValues(m);
-  return live.startHigh != m.latch.startHigh || live.startLow != m.latch.startLow ||
-         live.presetRowScan != m.latch.presetRowScan || live.panning != m.latch.panning;
-}
 
 void DisplayWait(Presenter& p, uint64_t untilNs, bool untilInput) {
   Machine& m = TheMachine;

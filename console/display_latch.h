@@ -12,16 +12,10 @@
 
 namespace console {
 
-// Retrace starts from time 0 up to and including `ns`.
-uint64_t RetracesUpTo(uint64_t ns);
-// The first retrace start after `ns`.
-uint64_t NextRetraceStart(uint64_t ns);
-
 // Latches the live registers when a retrace started since the last look.
 void LatchAtRetraces(Machine& m, uint64_t ns);
 // Latches at once (a mode set restarts the display's timing).
 void LatchNow(Machine& m);
-bool LatchPending(const Machine& m);
 
 // A presenter wait that shows what the display shows: a latch still pending
 // when the wait begins is presented at the retrace that takes it.

@@ -111,7 +111,6 @@ void WaitInputStatus(uint8_t mask, uint8_t value) {
     DisplayWait(p, edge, false);
     // A polling loop sees every change, however briefly it lasts.
     TheMachine.lastStatusEdgeNs = edge;
-    LatchAtRetraces(TheMachine, edge);
     if ((InputStatusAt(edge) & mask) == value) return;
   }
 }

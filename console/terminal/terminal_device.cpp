@@ -225,10 +225,10 @@ void TerminalDevice::Restore() {
   RestoreNow();
 }
 
-void TerminalDevice::Reapply() {
-  if (fd_ < 0) return;
+bool TerminalDevice::Reapply() {
+  if (fd_ < 0) return false;
   ::tcsetattr(fd_, TCSANOW, &rawModes);
-  restored = false;
+  return restored.exchange(false);
 }
 
 bool TakeStopRequest() {
@@ -237,8 +237,8 @@ bool TakeStopRequest() {
   return true;
 }
 
-void TerminalDevice::Suspend() {
-  if (!stopHandled) return;
+bool TerminalDevice::Suspend() {
+  if (!stopHandled) return false;
   RestoreNow();
   // Stopped by the default action; the next line runs after SIGCONT.
   std::signal(SIGTSTP, SIG_DFL);
@@ -246,7 +246,7 @@ void TerminalDevice::Suspend() {
   ::raise(SIGTSTP);
   Install(SIGTSTP, OnStop);
   stopRequested = 0;
-  Reapply();
+  return true;
 }
 
 bool TerminalDevice::Size(int& columns, int& rows) const {
@@ -271,7 +271,6 @@ TerminalDevice::Events TerminalDevice::Drain() {
     for (ssize_t i = 0; i < n; ++i) {
       if (buffer[i] == 'w') e.resized = true;
       if (buffer[i] == 'c') e.continued = true;
-      if (buffer[i] == 'z') e.stop = true;
     }
   return e;
 }

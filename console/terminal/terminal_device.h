@@ -28,24 +28,28 @@ class TerminalDevice {
   // original terminal modes. Safe to call twice.
   void Restore();
 
-  // Re-applies raw input after the process was stopped and continued.
-  void Reapply();
+  // Re-applies raw input after the process was stopped and continued; true
+  // when the terminal had been restored meanwhile (its modes are the user's
+  // again), false when it was stopped without being given up (SIGSTOP).
+  bool Reapply();
 
   // Ctrl+Z or SIGTSTP: restores the terminal and stops the process; returns
-  // once it is continued, with raw input back. The caller redraws. Does
-  // nothing when the process was started with SIGTSTP ignored.
-  void Suspend();
+  // once it is continued. The caller takes the terminal back (Reapply) and
+  // redraws. False, doing nothing, when the process was started with SIGTSTP
+  // ignored.
+  bool Suspend();
 
   bool Size(int& columns, int& rows) const;
 
   // Writes all of `bytes` in one write where the terminal takes it.
   void Write(const std::string& bytes) const;
 
-  // A descriptor that becomes readable when the terminal was resized or the
-  // process continued; Drain clears it and tells what happened.
+  // A descriptor that becomes readable when the terminal was resized, the
+  // process continued or a signal set a flag (TakeInterruptSignal,
+  // TakeStopRequest); Drain clears it and tells of resizes and continues.
   int EventFd() const;
   struct Events {
-    bool resized = false, continued = false, stop = false;
+    bool resized = false, continued = false;
   };
   Events Drain();
 

@@ -23,10 +23,14 @@ int NumberIn(std::string_view text) {
 
 }  // namespace
 
-std::string EnterSequence(const TerminalModes& modes) {
-  std::string s = "\x1b[?";
-  s += SavedModes;
-  s += "s\x1b[?1049h\x1b[?7l\x1b[?1036h";
+std::string EnterSequence(const TerminalModes& modes, bool saveModes) {
+  std::string s;
+  if (saveModes) {
+    s += "\x1b[?";
+    s += SavedModes;
+    s += "s";
+  }
+  s += "\x1b[?1049h\x1b[?7l\x1b[?1036h";
   if (modes.mouse) s += MouseOn;
   return s;
 }

@@ -21,10 +21,10 @@ struct TerminalModes {
 extern const char* const MouseOn;
 extern const char* const MouseOff;
 
-// Saves the private modes, then: alternate screen, no autowrap (the
-// bottom-right cell must not scroll), Alt sends Esc, mouse reporting when
-// wanted.
-std::string EnterSequence(const TerminalModes& modes);
+// Saves the private modes when `saveModes` (only while they are the user's),
+// then: alternate screen, no autowrap (the bottom-right cell must not
+// scroll), Alt sends Esc, mouse reporting when wanted.
+std::string EnterSequence(const TerminalModes& modes, bool saveModes);
 // Asks for the state of 1036 (DECRQM) and the cursor style (DECRQSS).
 std::string QuerySequence();
 // Takes a terminal's answer to QuerySequence into `modes`; false when `raw`

@@ -137,7 +137,7 @@ void TerminalPresenter::EnterFullScreen() {
     WriteStdout("\r");
   }
   device_.SetRestoreSequence(RestoreSequence(modes_));
-  std::string enter = EnterSequence(modes_);
+  std::string enter = EnterSequence(modes_, true);
   if (!queried_ && !linuxConsole_) {
     // Answers arrive with the keys; the decoder keeps them apart. The Linux
     // console knows neither query and has neither mode to put back.
@@ -168,9 +168,17 @@ void TerminalPresenter::WriteFrame() {
 
 // Takes the terminal back after the process was stopped and continued (or
 // only continued): raw input, the full screen's modes, everything redrawn.
+// The modes are saved again only when the stop had restored the user's: a
+// SIGSTOP leaves the full screen's on, and saving those would make the end
+// bring them back.
 void TerminalPresenter::Resume() {
-  device_.Reapply();
-  if (fullScreen_) device_.Write(EnterSequence(modes_));
+  bool given = device_.Reapply();
+  if (fullScreen_) device_.Write(EnterSequence(modes_, given));
+  Redraw();
+}
+
+// The screen fitted to the terminal's size and drawn anew.
+void TerminalPresenter::Redraw() {
   int columns, rows;
   if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
   writer_.Invalidate();
@@ -178,25 +186,21 @@ void TerminalPresenter::Resume() {
 }
 
 void TerminalPresenter::Suspend() {
-  device_.Suspend();
+  if (!device_.Suspend()) return;
   device_.Drain();  // the SIGCONT that woke it is handled here
   Resume();
 }
 
 void TerminalPresenter::HandleEvents() {
   TerminalDevice::Events e = device_.Drain();
-  if (e.stop || TakeStopRequest()) {
+  if (TakeStopRequest()) {
     Suspend();
     return;
   }
-  if (e.continued) {
+  if (e.continued)
     Resume();
-  } else if (e.resized) {
-    int columns, rows;
-    if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
-    writer_.Invalidate();
-    if (fullScreen_) WriteFrame();
-  }
+  else if (e.resized)
+    Redraw();
 }
 
 void TerminalPresenter::Deliver(const TerminalInput& input) {

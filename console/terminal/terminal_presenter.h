@@ -41,6 +41,7 @@ class TerminalPresenter : public Presenter {
   void EnterFullScreen();
   void Suspend();
   void Resume();
+  void Redraw();
   bool EnsureTerminal();
   // Reads what the terminal sent, without blocking; true when any input was
   // delivered to the machine.

@@ -30,7 +30,7 @@ void UserSetUp(VtermOracle& term, bool altSendsEscape) {
 // the terminal gave (through the key decoder, as they arrive with keys),
 // draw a frame whose cursor shape the program set or not, restore.
 void RunOnTerminal(VtermOracle& term, TerminalModes& modes, bool programSetsCursor) {
-  term.Feed(EnterSequence(modes) + QuerySequence());
+  term.Feed(EnterSequence(modes, true) + QuerySequence());
   KeyDecoder decoder;
   decoder.Feed(term.TakeReplies());
   while (auto in = decoder.Next()) {

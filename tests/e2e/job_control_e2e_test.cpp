@@ -3,6 +3,7 @@
 // with the terminal restored, even when nobody reads the terminal; 80x24
 // shows the screen, a smaller terminal a notice that keys cannot get past.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/vterm_oracle.h"
 
 using testing_support::ForEachCase;
 using testing_support::ProcessCpuTicks;
@@ -23,6 +25,7 @@ using testing_support::ProcessState;
 using testing_support::ReadFile;
 using testing_support::ShellQuote;
 using testing_support::TmuxSession;
+using testing_support::VtermOracle;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -166,20 +169,29 @@ TEST(JobControlInTmux, EightyByTwentyFourShowsTheScreenSmallerShowsTheNotice) {
   ExpectRestored(tmux);
 }
 
-// A pseudo-terminal whose other side stopped reading (a frozen ssh link):
-// the program's output fills it, and SIGTERM must still end it at once.
-TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
+// `path` started on an 80x25 pseudo-terminal of its own, with SIGTSTP
+// ignored as a shell without job control leaves it when `ignoreTstp`;
+// `master` is the terminal's other side.
+pid_t StartInPty(const char* path, int& master, bool ignoreTstp = false) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
-  int master = -1;
   pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::setenv("TERM", "xterm-256color", 1);
-    ::execl(ENLIST_PATH, ENLIST_PATH, nullptr);
+    if (ignoreTstp) ::signal(SIGTSTP, SIG_IGN);
+    ::execl(path, path, nullptr);
     ::_exit(127);
   }
+  return pid;
+}
+
+// A pseudo-terminal whose other side stopped reading (a frozen ssh link):
+// the program's output fills it, and SIGTERM must still end it at once.
+TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
+  int master = -1;
+  pid_t pid = StartInPty(ENLIST_PATH, master);
+  ASSERT_GE(pid, 0);
   // The intro draws without pause; after this the terminal's buffer is full.
   std::this_thread::sleep_for(1500ms);
   ASSERT_EQ(ProcessState(pid) == 'Z', false) << "ended early";
@@ -199,6 +211,70 @@ TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
   ASSERT_EQ(ended, pid) << "still running 3 s after SIGTERM";
   EXPECT_LT(took, 1s);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+// Everything the program behind `master` writes within `span`, or until it
+// closes the terminal.
+std::string ReadFor(int master, std::chrono::milliseconds span) {
+  std::string out;
+  auto until = std::chrono::steady_clock::now() + span;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return out;
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, int(left.count())) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) return out;
+    out.append(buffer, size_t(n));
+  }
+}
+
+// Taken back without having been given up (SIGSTOP and SIGCONT, or Ctrl+Z
+// where the shell left SIGTSTP ignored): the full screen's modes are still
+// on, so they must not be saved as the user's, or the end brings them back.
+TEST(JobControl, TakenBackWithoutStoppingTheModesAtTheEndAreTheUsers) {
+  struct Case {
+    const char* name;
+    bool ignoreTstp;
+    void (*act)(int pid, int master);
+  };
+  const Case cases[] = {
+      {"SIGSTOP, SIGCONT", false,
+       [](int pid, int) {
+         ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+         ASSERT_TRUE(WaitForState(pid, 'T'));
+         ASSERT_EQ(::kill(pid, SIGCONT), 0);
+       }},
+      {"Ctrl+Z with SIGTSTP ignored", true,
+       [](int, int master) { ASSERT_EQ(::write(master, "\x1a", 1), 1); }},
+  };
+  ForEachCase(cases, [](const Case& c) {
+    int master = -1;
+    pid_t pid = StartInPty(PROBE_PATH, master, c.ignoreTstp);
+    ASSERT_GE(pid, 0);
+    VtermOracle term(80, 25);
+    term.Feed("\x1b[?7h\x1b[?1036h");  // the user's: autowrap, Alt sends Escape
+    std::string bytes = ReadFor(master, 1000ms);
+    c.act(pid, master);
+    bytes += ReadFor(master, 500ms);
+    EXPECT_NE(bytes.find("PROBE READY"), std::string::npos);
+    EXPECT_EQ(::write(master, "q", 1), 1);
+    bytes += ReadFor(master, 3000ms);
+    int status = 0;
+    ASSERT_TRUE(WaitForState(pid, 'Z'));
+    if (::waitpid(pid, &status, WNOHANG) != pid) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    term.Feed(bytes);
+    EXPECT_EQ(term.PrivateMode(1049), false);
+    EXPECT_EQ(term.PrivateMode(7), true);
+    EXPECT_EQ(term.PrivateMode(1036), true);
+  });
 }
 
 }  // namespace
