@@ -2,8 +2,6 @@
 // and page 0 read by (column, row) through the shared test toolkit.
 #pragma once
 
-#include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,21 +36,12 @@ inline int RunToolkit(const std::function<void()>& body,
   return RunToolkit(body, presenter, setup);
 }
 
-// Page 0 by (column, row), from the shared test toolkit.
+// Page 0 by (column, row), and scripts, from the shared test toolkit.
 using testing_support::AttrAt;
+using testing_support::Spaced;
 using testing_support::TextAt;
 inline char CharAt(int column, int row) { return char(testing_support::CharAt(column, row)); }
 
-// Inputs a millisecond apart, so that each arrives once the program waits.
-inline std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs) {
-  std::deque<console::ScriptedInput> script;
-  uint64_t at = 0;
-  for (console::ScriptedInput in : inputs) {
-    in.atNs = at += 1'000'000;
-    script.push_back(in);
-  }
-  return script;
-}
 
 // A left button press and release on a cell.
 inline std::vector<console::ScriptedInput> LeftClick(int column, int row) {
