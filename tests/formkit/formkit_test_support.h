@@ -1,9 +1,11 @@
 // What the toolkit's tests share: a toolkit body run on the headless console,
-// and page 0 read by (column, row) through the shared test toolkit.
+// page 0 read by (column, row) through the shared test toolkit, and key lists.
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -42,6 +44,20 @@ using testing_support::Spaced;
 using testing_support::TextAt;
 inline char CharAt(int column, int row) { return char(testing_support::CharAt(column, row)); }
 
+
+// The keys of a text, as ProcessKey takes them.
+inline std::vector<uint16_t> Keys(std::string_view text) {
+  std::vector<uint16_t> keys;
+  for (char ch : text) keys.push_back(uint8_t(ch));
+  return keys;
+}
+
+// One list of keys or inputs after another.
+template <typename T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // A left button press and release on a cell.
 inline std::vector<console::ScriptedInput> LeftClick(int column, int row) {
