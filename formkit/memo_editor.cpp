@@ -145,16 +145,6 @@ void MemoField::ShowInsertCursor(bool insert) {
 
 // ---- Form item -------------------------------------------------------------
 
-bool MemoField::HitTest(int col, int row) {
-  return col >= X1 && col <= X2 && row >= Y1 && row <= Y2 && Enabled;
-}
-
-bool MemoField::Selectable() { return true; }
-
-bool MemoField::MatchesKey(uint16_t key) { return HotKey != 0 && key == HotKey; }
-
-void MemoField::DrawLabel(int) {}
-
 uint8_t MemoField::Select(uint16_t, int, int) {
   if (!Attached) return ActionNone;
   ScrollNeeded = VisibleRows < LineCount;

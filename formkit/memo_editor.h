@@ -37,10 +37,7 @@ class MemoField : public FormItem {
   // bytes. A count below 1 or a length outside 1..255 attaches nothing.
   void AttachLines(uint8_t* lines, int32_t lineCount, int lineLength);
 
-  bool HitTest(int col, int row) override;
-  bool Selectable() override;
-  bool MatchesKey(uint16_t key) override;
-  void DrawLabel(int state) override;
+  // Hit test, Selectable, hot key and (no) label are FormItem's.
   void Draw(int state) override;
   uint8_t Select(uint16_t key, int col, int row) override;
   uint8_t ProcessKey(uint16_t key, int col, int row) override;
