@@ -75,7 +75,7 @@ class MemoField : public FormItem {
   void AddLine(int n, WrapState& w);
   void MoveFront(std::string& a, std::string& b, int count, int n, WrapState& w);
   void PushTail(std::string& a, std::string& b, int n, WrapState& w);
-  bool PullUp(std::string& a, std::string& b, int n, WrapState& w);
+  void PullUp(std::string& a, std::string& b, int n, WrapState& w);
   bool WrapStep(int n, std::string& a, std::string& b, WrapState& w);
   void Walk(int a, bool wholeText, WrapState& w);
   void EndWrap(WrapState& w, bool redraw);
