@@ -63,9 +63,6 @@ void EditField::InitEditField(int col, int row, int width, int visibleWidth, int
   CaseWhileTyping = FieldLook.CaseWhileTypingDefault;
 }
 
-bool EditField::Selectable() { return true; }
-bool EditField::MatchesKey(uint16_t key) { return FormItem::MatchesKey(key); }
-
 void EditField::Draw(int state) {
   ResetCursor();
   DrawValue(state);

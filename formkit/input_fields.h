@@ -68,8 +68,6 @@ class EditField : public FormItem {
   uint8_t CaseMode = 3;
   uint8_t CaseWhileTyping = 0;
 
-  bool Selectable() override;
-  bool MatchesKey(uint16_t key) override;
   void Draw(int state) override;
   uint8_t Select(uint16_t key, int col, int row) override;
   uint8_t ProcessKey(uint16_t key, int col, int row) override;

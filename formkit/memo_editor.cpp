@@ -145,16 +145,6 @@ void MemoField::ShowInsertCursor(bool insert) {
 
 // ---- Form item -------------------------------------------------------------
 
-bool MemoField::HitTest(int col, int row) {
-  return col >= X1 && col <= X2 && row >= Y1 && row <= Y2 && Enabled;
-}
-
-bool MemoField::Selectable() { return true; }
-
-bool MemoField::MatchesKey(uint16_t key) { return HotKey != 0 && key == HotKey; }
-
-void MemoField::DrawLabel(int) {}
-
 uint8_t MemoField::Select(uint16_t, int, int) {
   if (!Attached) return ActionNone;
   ScrollNeeded = VisibleRows < LineCount;
@@ -493,23 +483,18 @@ void MemoField::PushTail(std::string& a, std::string& b, int n, WrapState& w) {
   }
 }
 
-bool MemoField::PullUp(std::string& a, std::string& b, int n, WrapState& w) {
-  bool changed = false;
+void MemoField::PullUp(std::string& a, std::string& b, int n, WrapState& w) {
   for (;;) {
     int spaces = 0;
     while (spaces < int(b.size()) && b[size_t(spaces)] == ' ' &&
            int(a.size()) + spaces < WrapWidth)
       ++spaces;
-    if (spaces > 0) {
-      MoveFront(a, b, spaces, n, w);
-      changed = true;
-    }
+    if (spaces > 0) MoveFront(a, b, spaces, n, w);
     if (!b.empty()) {
       size_t space = b.find(' ');
       int word = space == std::string::npos ? int(b.size()) : int(space) + 1;
       if (word > WrapWidth - int(a.size())) break;
       MoveFront(a, b, word, n, w);
-      changed = true;
     }
     if (b.empty()) {
       if (w.cursorLine == n + 1) {
@@ -522,7 +507,6 @@ bool MemoField::PullUp(std::string& a, std::string& b, int n, WrapState& w) {
       if (b.empty()) break;
     }
   }
-  return changed;
 }
 
 // One line of the walk: a (line n) is made to fit or filled from b, then

@@ -37,10 +37,7 @@ class MemoField : public FormItem {
   // bytes. A count below 1 or a length outside 1..255 attaches nothing.
   void AttachLines(uint8_t* lines, int32_t lineCount, int lineLength);
 
-  bool HitTest(int col, int row) override;
-  bool Selectable() override;
-  bool MatchesKey(uint16_t key) override;
-  void DrawLabel(int state) override;
+  // Hit test, Selectable, hot key and (no) label are FormItem's.
   void Draw(int state) override;
   uint8_t Select(uint16_t key, int col, int row) override;
   uint8_t ProcessKey(uint16_t key, int col, int row) override;
@@ -78,7 +75,7 @@ class MemoField : public FormItem {
   void AddLine(int n, WrapState& w);
   void MoveFront(std::string& a, std::string& b, int count, int n, WrapState& w);
   void PushTail(std::string& a, std::string& b, int n, WrapState& w);
-  bool PullUp(std::string& a, std::string& b, int n, WrapState& w);
+  void PullUp(std::string& a, std::string& b, int n, WrapState& w);
   bool WrapStep(int n, std::string& a, std::string& b, WrapState& w);
   void Walk(int a, bool wholeText, WrapState& w);
   void EndWrap(WrapState& w, bool redraw);

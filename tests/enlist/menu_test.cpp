@@ -22,21 +22,11 @@ using testing_support::AttrAt;
 using testing_support::CharAt;
 using testing_support::PageNow;
 using testing_support::RunHeadless;
+using testing_support::Spaced;
 using testing_support::TextAt;
 using Page = testing_support::PageCopy;
 
 namespace {
-
-// Keys a millisecond apart, so that each waits until the program reads it.
-std::deque<ScriptedInput> Spaced(const std::vector<ScriptedInput>& keys) {
-  std::deque<ScriptedInput> script;
-  uint64_t at = 0;
-  for (ScriptedInput in : keys) {
-    in.atNs = at += 1'000'000;
-    script.push_back(in);
-  }
-  return script;
-}
 
 // ---- The pieces ----------------------------------------------------------
 

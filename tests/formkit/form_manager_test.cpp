@@ -22,6 +22,7 @@ using console::PcKey;
 using console::ScriptedInput;
 using formkit_test::AttrAt;
 using formkit_test::LeftClick;
+using formkit_test::operator+;
 using formkit_test::RunToolkit;
 
 namespace {
@@ -82,11 +83,6 @@ void RunScripted(const std::vector<ScriptedInput>& inputs, const std::function<v
   EXPECT_EQ(RunToolkit(body, p), 0) << "the form waited for more input";
   EXPECT_TRUE(p.script.empty()) << "input left over";
   if (bells) *bells = p.bells;
-}
-
-std::vector<ScriptedInput> operator+(std::vector<ScriptedInput> a, const std::vector<ScriptedInput>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST(Form, FocusMovesOverEnabledFieldsAndWraps) {

@@ -1,11 +1,11 @@
 // What the toolkit's tests share: a toolkit body run on the headless console,
-// and page 0 read by (column, row) through the shared test toolkit.
+// page 0 read by (column, row) through the shared test toolkit, and key lists.
 #pragma once
 
-#include <cstdint>
-#include <deque>
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -38,20 +38,25 @@ inline int RunToolkit(const std::function<void()>& body,
   return RunToolkit(body, presenter, setup);
 }
 
-// Page 0 by (column, row), from the shared test toolkit.
+// Page 0 by (column, row), and scripts, from the shared test toolkit.
 using testing_support::AttrAt;
+using testing_support::Spaced;
 using testing_support::TextAt;
 inline char CharAt(int column, int row) { return char(testing_support::CharAt(column, row)); }
 
-// Inputs a millisecond apart, so that each arrives once the program waits.
-inline std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs) {
-  std::deque<console::ScriptedInput> script;
-  uint64_t at = 0;
-  for (console::ScriptedInput in : inputs) {
-    in.atNs = at += 1'000'000;
-    script.push_back(in);
-  }
-  return script;
+
+// The keys of a text, as ProcessKey takes them.
+inline std::vector<uint16_t> Keys(std::string_view text) {
+  std::vector<uint16_t> keys;
+  for (char ch : text) keys.push_back(uint8_t(ch));
+  return keys;
+}
+
+// One list of keys or inputs after another.
+template <typename T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 // A left button press and release on a cell.

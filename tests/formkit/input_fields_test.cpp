@@ -14,17 +14,11 @@
 
 using namespace formkit;
 using formkit_test::AttrAt;
+using formkit_test::Keys;
 using formkit_test::RunToolkit;
 using formkit_test::TextAt;
 
 namespace {
-
-// The keys of a text, as ProcessKey takes them.
-std::vector<uint16_t> Keys(std::string_view text) {
-  std::vector<uint16_t> keys;
-  for (char ch : text) keys.push_back(uint8_t(ch));
-  return keys;
-}
 
 // Makes the field current as a form would, then gives it the keys; answers
 // the last key's action.

@@ -20,6 +20,8 @@
 using namespace formkit;
 using formkit_test::AttrAt;
 using formkit_test::CharAt;
+using formkit_test::Keys;
+using formkit_test::operator+;
 using formkit_test::RunToolkit;
 using formkit_test::TextAt;
 using testing_support::ForEachCase;
@@ -64,17 +66,6 @@ std::string Repeat(const std::string& s, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;
   return r;
-}
-
-std::vector<uint16_t> Keys(std::string_view text) {
-  std::vector<uint16_t> keys;
-  for (char ch : text) keys.push_back(uint8_t(ch));
-  return keys;
-}
-
-std::vector<uint16_t> operator+(std::vector<uint16_t> a, const std::vector<uint16_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 void InitEssayMemo(MemoField& memo, Essay& essay, int rows = Count) {
@@ -377,16 +368,11 @@ TEST(MemoField, RunsInAForm) {
   const std::vector<console::ScriptedInput> typing = {
       Key(PcKey::Tab), Key(PcKey::End), Char(' '), Char('t'), Char('w'), Char('o'),
       Key(PcKey::Enter), Char('x')};
-  auto then = [&](std::vector<console::ScriptedInput> more) {
-    std::vector<console::ScriptedInput> all = typing;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
   const Case cases[] = {
       {"Tab leaves the memo, F10 ends the form",
-       then({Key(PcKey::Up), Key(PcKey::Tab), Char('N'), Key(PcKey::F10)}), ActionFinish, "N",
+       typing + std::vector{Key(PcKey::Up), Key(PcKey::Tab), Char('N'), Key(PcKey::F10)}, ActionFinish, "N",
        {"first two", "", "x"}},
-      {"Esc in the memo keeps what was typed", then({Key(PcKey::Esc)}), ActionEscape, "",
+      {"Esc in the memo keeps what was typed", typing + std::vector{Key(PcKey::Esc)}, ActionEscape, "",
        {"first two", "", "x"}},
       {"a first click enters the memo, a second one places the cursor", {}, ActionFinish, "",
        {"fiXst"}},

@@ -11,4 +11,14 @@ int RunHeadless(const std::function<void()>& body) {
   return RunHeadless(body, presenter);
 }
 
+std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs) {
+  std::deque<console::ScriptedInput> script;
+  uint64_t at = 0;
+  for (console::ScriptedInput in : inputs) {
+    in.atNs = at += 1'000'000;
+    script.push_back(in);
+  }
+  return script;
+}
+
 }  // namespace testing_support

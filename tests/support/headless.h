@@ -10,7 +10,9 @@
 // Either way the screen is the global machine's: read it with screen.h.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <vector>
 
 #include "console/headless_presenter.h"
 
@@ -23,5 +25,8 @@ using console::HeadlessRun;
 int RunHeadless(const std::function<void()>& body, console::HeadlessPresenter& presenter);
 // The same on a presenter of its own, for a test that only needs the code.
 int RunHeadless(const std::function<void()>& body);
+
+// Inputs a millisecond apart, so that each arrives once the program waits.
+std::deque<console::ScriptedInput> Spaced(const std::vector<console::ScriptedInput>& inputs);
 
 }  // namespace testing_support
