@@ -3,22 +3,26 @@
 // detector program for its extension.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
+#include "sauce/sauce_file.h"
+#include "sauce/sauce_record.h"
+
 // Fills the in-memory SauceRecord for `fileName` (a file of the current
-// directory without a record). Writes nothing to the file.
+// directory without a record) with the notice on the status line. Writes
+// nothing to the file.
 void Autodetect(const std::string& fileName);
 
-// Picture sizes read from GIF, XBIN and JPEG headers and the fixed sizes of
-// ANSI, RIPscrip and binary-text files, by the name's extension.
-void DetectByContent(const std::string& fileName);
+// What `onOpenFailure` hears when the file cannot be opened for writing
+// (detection goes on without size, date and contents) or its size or date
+// cannot be read (detection ends). Return false to stop detecting.
+using DetectionFailure = bool (*)(const std::string& fileName, const SauceResult& result);
 
-// The JPEG scan over the first bytes of a file: a JFIF start within the
-// first 1024 positions, then the frame header's marker 0xFF 0xC0 with its
-// 0xC0 within the first 1025. False when either is missing.
-bool ScanJpeg(const uint8_t* bytes, size_t count, uint16_t& width, uint16_t& height);
+// The same without the screen: blanks `record` and fills it. Open and
+// Stat failures go to `onFailure`; the result is the last of them, or
+// success.
+SauceResult DetectRecord(const std::string& fileName, SauceRecordData& record,
+                         DetectionFailure onFailure);
 
 // The ExtensionDetector for `fileName` beside the program at
 // `programPath`: the extension (the text after the name's first ".")
@@ -30,11 +34,3 @@ std::string DetectorPath(const std::string& programPath, const std::string& file
 // The program whose neighbours are the detectors; empty means the running
 // program itself. Tests point it elsewhere.
 extern std::string DetectorHome;
-
-// Runs the detector at `path` on `fileName`: the record goes to it in a
-// temporary file of 128 bytes, named as its second argument, and comes back
-// when the detector has exited and left exactly 128 bytes there. A detector
-// that is missing, cannot start or is killed changes nothing. No shell is
-// involved, and the detector gets no terminal: its standard input and
-// output are /dev/null.
-void RunDetector(const std::string& path, const std::string& fileName);

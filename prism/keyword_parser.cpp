@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "prism/regular_file.h"
+#include "sauce/regular_file.h"
 #include "prism/text_ops.h"
 
 int32_t IniLineNumber = 0;

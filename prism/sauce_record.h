@@ -1,49 +1,20 @@
-// The SAUCE record and its comment block, in memory byte for byte as on
-// disk, and the operations that read, write and remove them.
+// The one in-memory SAUCE record that the list, the panel, the edit form
+// and autodetection share, and the operations on it that show their own
+// messages.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#pragma pack(push, 1)
-struct SauceRecordData {
-  char ID[5];
-  char Version[2];
-  char Title[35];
-  char Author[20];
-  char Group[20];
-  char Date[8];  // CCYYMMDD
-  uint32_t FileSize;
-  uint8_t DataType;
-  uint8_t FileType;
-  uint16_t TInfo1;
-  uint16_t TInfo2;
-  uint16_t TInfo3;
-  uint16_t TInfo4;
-  uint8_t Comments;
-  uint8_t Flags;
-  uint8_t Filler[22];
-};
-#pragma pack(pop)
-static_assert(sizeof(SauceRecordData) == 128, "the record is 128 bytes on disk");
-
-constexpr int CommentLineLength = 64;
-// The panel shows and the form edits the first ten lines; the block keeps
-// every line a record can announce so that saving never loses any.
-constexpr int ShownCommentLines = 10;
-constexpr int MaxCommentLines = 255;
-
-#pragma pack(push, 1)
-struct CommentBlockData {
-  char ID[5];  // "COMNT"
-  char Lines[MaxCommentLines][CommentLineLength];
-};
-#pragma pack(pop)
+#include "sauce/sauce_file.h"
+#include "sauce/sauce_record.h"
 
 extern SauceRecordData SauceRecord;
 extern CommentBlockData CommentBlock;
 extern int32_t RecordPos;   // where the record was found, -1 when none
 extern int32_t CommentPos;  // where the comment block starts, -1 when none
+// What the last WriteSauce or RemoveSauce met.
+extern SauceResult LastSauceResult;
 
 // RemoveSauce and WriteSauce open the file once: the size check, the cut
 // and the write go through one descriptor. WriteSauce writes only when the
@@ -55,6 +26,6 @@ bool ReadSauce(const std::string& fileName);
 bool WriteSauce(const std::string& fileName);
 bool RemoveSauce(const std::string& fileName, bool checkOnly);
 
-// Called, when set, between the check and the change of RemoveSauce and
-// WriteSauce: tests swap the file's name there.
-extern void (*AfterSauceCheck)(const std::string& fileName);
+// The words for what a SAUCE operation met: the system's words for a
+// system error, "read-only", "the file changed on disk", ...
+std::string SauceReason(const SauceResult& result);

@@ -1,7 +1,7 @@
 // One open file per operation: only regular files are opened, read-only
 // files are read-only for root too, and a name swapped between the check
 // and the change of a record cuts nothing but the file that was checked.
-#include "prism/regular_file.h"
+#include "sauce/regular_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

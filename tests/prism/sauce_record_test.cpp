@@ -318,11 +318,15 @@ TEST(WriteSauce, FailsWithoutChangingAFileItCannotWrite) {
   EXPECT_FALSE(WriteSauce(missing));
   EXPECT_FALSE(fs::exists(missing));
 
-  UnshrinkableFile sealed(file);
+  // Dropping the comment shortens the trailer: the cut fails after the new
+  // bytes went in, and the old ones are put back.
+  const std::string commented =
+      Art(64) + "\x1A" + Block(1) + Record{.title = "Locked", .fileSize = 64, .comments = 1}.Bytes();
+  UnshrinkableFile sealed(commented);
   ASSERT_TRUE(ReadSauce(sealed.path));
-  SetCommentLine(1, "no room");
+  SetCommentLine(1, "");
   EXPECT_FALSE(WriteSauce(sealed.path));
-  EXPECT_EQ(ReadFile(sealed.path), file);
+  EXPECT_EQ(ReadFile(sealed.path), commented);
 
   std::string path = WriteFile("LOCKED.ANS", file);
   chmod(path.c_str(), 0444);

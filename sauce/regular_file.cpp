@@ -1,4 +1,4 @@
-#include "prism/regular_file.h"
+#include "sauce/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
