@@ -20,6 +20,7 @@
 
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
+#include "tests/support/sauce_fixtures.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -28,55 +29,9 @@ using namespace console;
 using testing_support::AttrAt;
 using testing_support::RowText;
 namespace fs = std::filesystem;
+using namespace testing_support::sauce_fixtures;
 
 namespace {
-
-// ---- Fixtures -------------------------------------------------------------
-
-std::string Field(std::string_view text, size_t width, char pad = ' ') {
-  std::string field(text.substr(0, width));
-  field.resize(width, pad);
-  return field;
-}
-
-std::string Little(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-  return out;
-}
-
-struct Record {
-  std::string id = "SAUCE", version = "00";
-  std::string title = "", author = "", group = "", date = "        ";
-  char pad = ' ';  // of title, author and group
-  uint32_t fileSize = 0;
-  uint8_t dataType = 0, fileType = 0;
-  uint16_t tinfo1 = 0, tinfo2 = 0, tinfo3 = 0, tinfo4 = 0;
-  uint8_t comments = 0, flags = 0;
-  std::string filler = "";  // padded with zero bytes
-
-  std::string Bytes() const {
-    return Field(id, 5) + Field(version, 2) + Field(title, 35, pad) + Field(author, 20, pad) +
-           Field(group, 20, pad) + Field(date, 8) + Little(fileSize, 4) + char(dataType) +
-           char(fileType) + Little(tinfo1, 2) + Little(tinfo2, 2) + Little(tinfo3, 2) +
-           Little(tinfo4, 2) + char(comments) + char(flags) + Field(filler, 22, '\0');
-  }
-};
-
-std::string Line(int n) { return Field("comment line " + std::to_string(n), CommentLineLength); }
-
-// "COMNT" (or `id`) and lines 1 to `count`.
-std::string Block(int count, std::string id = "COMNT") {
-  for (int n = 1; n <= count; ++n) id += Line(n);
-  return id;
-}
-
-// Stands for a file's own data: every byte value, 0x1A and ESC included.
-std::string Art(size_t length) {
-  std::string art;
-  for (size_t i = 0; i < length; ++i) art += char((i * 131 + 7) % 251);
-  return art;
-}
 
 // Made on first use, removed when the suite ends.
 std::string TempDirectory() {
