@@ -62,8 +62,11 @@ bool ShowDetectionFailure(const std::string& fileName, const SauceResult& result
 
 }  // namespace
 
-SauceResult DetectRecord(const std::string& fileName, SauceRecordData& r, DetectionFailure onFailure) {
-  CommentBlockData unused;
+SauceResult DetectRecord(const std::string& path, SauceRecordData& r, DetectionFailure onFailure) {
+  // The prefixes and the extension are the name's; the file is opened, and
+  // handed to the detector, by its path.
+  const std::string fileName = path.substr(path.find_last_of('/') + 1);
+  static CommentBlockData unused;
   BlankSauce(r, unused);
   if (!GroupName.empty()) PutField(r.Group, sizeof r.Group, GroupName);
   // Every matching prefix is applied: the last one in the file decides.
@@ -75,15 +78,15 @@ SauceResult DetectRecord(const std::string& fileName, SauceRecordData& r, Detect
   SauceResult result;
   uint8_t head[ContentHeadBytes];
   size_t headBytes = 0;
-  if (const int fd = OpenRegularFile(fileName, true); fd < 0) {
+  if (const int fd = OpenRegularFile(path, true); fd < 0) {
     result = {SauceFault::Open, errno};
-    if (!onFailure(fileName, result)) return result;
+    if (!onFailure(path, result)) return result;
   } else {
     const SauceResult facts = TakeFileFacts(fd, r, head, headBytes);
     close(fd);
     if (!facts) {
       result = facts;
-      if (!onFailure(fileName, result)) return result;
+      if (!onFailure(path, result)) return result;
     }
   }
 
@@ -100,7 +103,7 @@ SauceResult DetectRecord(const std::string& fileName, SauceRecordData& r, Detect
   if (const ContentReader reader = ContentReaderFor(UpperText(extension)))
     reader({head, headBytes}, r);
   const std::string detector = DetectorPath(DetectorHome.empty() ? ProgramPath() : DetectorHome, fileName);
-  if (!detector.empty()) RunDetector(detector, fileName, r);
+  if (!detector.empty()) RunDetector(detector, path, r);
   return result;
 }
 

@@ -18,10 +18,11 @@ void Autodetect(const std::string& fileName);
 // cannot be read (detection ends). Return false to stop detecting.
 using DetectionFailure = bool (*)(const std::string& fileName, const SauceResult& result);
 
-// The same without the screen: blanks `record` and fills it. Open and
-// Stat failures go to `onFailure`; the result is the last of them, or
+// The same without the screen, for the file at `path` (the prefixes and
+// the extension are its name's): blanks `record` and fills it. Open, Stat
+// and Date failures go to `onFailure`; the result is the last of them, or
 // success.
-SauceResult DetectRecord(const std::string& fileName, SauceRecordData& record,
+SauceResult DetectRecord(const std::string& path, SauceRecordData& record,
                          DetectionFailure onFailure);
 
 // The ExtensionDetector for `fileName` beside the program at

@@ -110,8 +110,9 @@ SauceResult LoadSauce(const std::string& fileName, SauceRecordData& record, Comm
 }
 
 SauceResult StoreSauce(const std::string& fileName, SauceRecordData& record,
-                       const CommentBlockData& block, const FileIdentity* expected, bool apply) {
-  const int lines = UsedCommentLines(block);
+                       const CommentBlockData& block, const FileIdentity* expected, bool apply,
+                       int lines) {
+  if (lines < 0) lines = UsedCommentLines(block);
   record.Comments = uint8_t(lines);
 
   SauceResult result;

@@ -53,11 +53,12 @@ SauceResult LoadSauce(const std::string& fileName, SauceRecordData& record, Comm
 // file's SAUCE data begins (its length when it has none), so a file that
 // changed since its record was read is never cut; and, with `expected`,
 // only into that very file. The room the new trailer needs is reserved
-// before anything changes. Sets the record's Comments. With `apply` false,
-// does every check and changes nothing.
+// before anything changes. Sets the record's Comments to `lines`, or when
+// that is -1 to the number of the last line that is not blank. With `apply`
+// false, does every check and changes nothing.
 SauceResult StoreSauce(const std::string& fileName, SauceRecordData& record,
                        const CommentBlockData& block, const FileIdentity* expected = nullptr,
-                       bool apply = true);
+                       bool apply = true, int lines = -1);
 
 // Cuts the file at its record's FileSize when that is consistent. The
 // trailer found is left in `record`, `block` and `place` (blank when none).
