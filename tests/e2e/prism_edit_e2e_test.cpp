@@ -98,7 +98,7 @@ TEST(PrismEditInTmux, CodePage437TextTypedAsUtf8) {
   tmux.SendKeys(std::vector<std::string>(8, "Down"));
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("F10 to save")) << tmux.Capture();
-  tmux.SendBytes("Caf\xC3\xA9 \xE2\x82\xAC1");  // "Café €1"
+  tmux.SendBytes("Caf\xC3\xA9 \xE2\x82\xAC" "1");  // "Café €1"
   ASSERT_TRUE(tmux.WaitForText("Title  : Caf\xC3\xA9 1")) << tmux.Capture();
   tmux.SendKeys({"F10"});
   ASSERT_TRUE(tmux.WaitForText("[Del] to remove SAUCE")) << tmux.Capture();
@@ -194,8 +194,12 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
         // The first lines of each, where the usage has more.
         EXPECT_EQ(out.substr(0, c.out.size()), c.out);
         EXPECT_EQ(error.substr(0, c.error.size()), c.error);
-        if (c.out.empty()) EXPECT_EQ(out, "");
-        if (c.error.empty()) EXPECT_EQ(error, "");
+        if (c.out.empty()) {
+          EXPECT_EQ(out, "");
+        }
+        if (c.error.empty()) {
+          EXPECT_EQ(error, "");
+        }
       });
 }
 
