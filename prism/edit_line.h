@@ -65,9 +65,9 @@ inline const CharSet TextCharacters = CharSet::Range(32, 255);
 // ReadEditKeyPress: typed characters in `acceptSet` are typed in, others
 // beep, as does a character code page 437 lacks; a key whose upper-cased
 // code is in `endSet` ends the editing (a typed character from 128 up never
-// does: those codes are characters, not extended keys). Returns that key upper-cased, or 0 when
-// `autoExit` is on and the cursor reached the end of the field (the field
-// was filled). Trailing spaces are removed from the text and the cursor
+// does: those codes are characters, not extended keys). Returns that key
+// upper-cased, or 0 when `autoExit` is on and the cursor reached the end of
+// the field (the field was filled). Trailing spaces are removed from the text and the cursor
 // shape is restored. A text longer than the width is cut to it first.
 uint8_t EditLine(std::string& text, int width, int column, int row, uint8_t attribute,
                  bool autoExit, const CharSet& acceptSet, const CharSet& endSet);

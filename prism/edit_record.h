@@ -33,8 +33,9 @@ uint8_t EditNumberField(uint16_t& value, int digits, int column, int row, uint16
 // The F2 pick list: it opens on the record's pair (the first entry when
 // the INI file does not name it) and shows an up or down arrow in its last
 // column where entries lie above or below the window. Enter takes the
-// highlighted pair, clears Flags and redraws the panel; Esc changes nothing. A pair whose codes do not fit the
-// record's bytes is refused with a beep.
+// highlighted pair, clears Flags and redraws the panel; Esc changes
+// nothing. A pair whose codes do not fit the record's bytes is refused with
+// a beep.
 void PickFileType();
 
 // SAUCE keeps the aspect ratio in flag bits 3 and 4 as one field (1
