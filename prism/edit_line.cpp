@@ -100,10 +100,14 @@ uint8_t EditLine(std::string& text, int width, int column, int row, uint8_t attr
   bool ended = false;
   for (;;) {
     MoveCursor(column + f.position, row);
-    key = ReadEditKey();
-    if (endSet.Contains(UpperKey(key))) {
+    const EditKeyPress press = ReadEditKeyPress();
+    key = press.code;
+    // A typed character from 128 up is a character of code page 437 even
+    // where an extended key has the same code: "╝" is not F2.
+    const bool typedHigh = press.typed && key >= 128;
+    if (!typedHigh && endSet.Contains(UpperKey(key))) {
       ended = true;
-    } else if (key >= 32 && key <= 167) {
+    } else if (press.typed && key >= 32) {
       if (f.position < width && acceptSet.Contains(key))
         f.Enter(key);
       else
@@ -153,9 +157,10 @@ uint8_t EditLine(std::string& text, int width, int column, int row, uint8_t attr
           text.clear();
           f.position = 0;
           break;
+        case EditKeyUntypable:
+          FieldBeep();
+          break;
         default:
-          if (acceptSet.Contains(key) && !endSet.Contains(key) && f.position < width)
-            f.Enter(key);
           break;
       }
     }

@@ -56,12 +56,18 @@ class CharSet {
   std::bitset<256> bits_;
 };
 
+// The characters a text field takes: every one of code page 437 from the
+// blank up.
+inline const CharSet TextCharacters = CharSet::Range(32, 255);
+
 // Edits `text` in place (at most `width` characters, at most 255) in the
 // field of `width` cells at (row, column) with `attribute`. Keys come from
-// ReadEditKey: those in `acceptSet` are typed in, one whose upper-cased code
-// is in `endSet` ends the editing. Returns that key upper-cased, or 0 when
-// `autoExit` is on and the cursor reached the end of the field (the field
-// was filled). Trailing spaces are removed from the text and the cursor
+// ReadEditKeyPress: typed characters in `acceptSet` are typed in, others
+// beep, as does a character code page 437 lacks; a key whose upper-cased
+// code is in `endSet` ends the editing (a typed character from 128 up never
+// does: those codes are characters, not extended keys). Returns that key
+// upper-cased, or 0 when `autoExit` is on and the cursor reached the end of
+// the field (the field was filled). Trailing spaces are removed from the text and the cursor
 // shape is restored. A text longer than the width is cut to it first.
 uint8_t EditLine(std::string& text, int width, int column, int row, uint8_t attribute,
                  bool autoExit, const CharSet& acceptSet, const CharSet& endSet);

@@ -129,7 +129,14 @@ void PickFileType() {
     ShowMessage("Insufficient memory to start list", ErrorAttribute);
     return;
   }
-  int top = 0, selected = 0, key = 0;
+  // The list opens on the record's own pair, in the middle of the window
+  // where the list allows; on the first entry for a pair it does not name.
+  int selected = 0, key = 0;
+  while (selected < count && (FileTypeTable[size_t(selected)].DataType != SauceRecord.DataType ||
+                              FileTypeTable[size_t(selected)].FileType != SauceRecord.FileType))
+    ++selected;
+  if (selected == count) selected = 0;
+  int top = std::clamp(selected - rows / 2, 0, count - rows);
   for (;;) {
     for (int i = 0; i < rows; ++i) {
       const FileTypeEntry& e = FileTypeTable[size_t(top + i)];
@@ -138,6 +145,9 @@ void PickFileType() {
         PutString(DataTypeTable[size_t(type)].Name, i + 5, 20, ListAttr);
       PutString(e.Name, i + 5, 41, ListAttr);
     }
+    // Arrows in the last column where entries lie beyond the window.
+    if (top > 0) PutString("\x07", 5, 61, ListAttr);
+    if (top + rows < count) PutString("\x08", rows + 4, 61, ListAttr);
     const int row = selected - top + 5;
     PaintAttribute(43, row, 19, PickAttr);
     key = ReadCommandKey();

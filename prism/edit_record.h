@@ -20,18 +20,22 @@ void EditRecord(const std::string& fileName);
 
 // Edits a fixed-width character field of the record at (row, column) and
 // stores it padded with spaces; returns the key that ended the editing (0
-// when the field was filled). Only characters of `accepted` can be typed.
+// when the field was filled). Only characters of `accepted` can be typed;
+// by default every character of code page 437, as SAUCE text is.
 uint8_t EditTextField(char* field, int width, int column, int row,
-                      const CharSet& accepted = CharSet::Range(32, 127));
+                      const CharSet& accepted = TextCharacters);
 
 // Edits a number of at most `digits` digits; a number above `most` is
 // stored as `most`, so nothing is kept that does not fit its field. An
 // empty field is 0.
 uint8_t EditNumberField(uint16_t& value, int digits, int column, int row, uint16_t most = 65535);
 
-// The F2 pick list: Enter takes the highlighted pair, clears Flags and
-// redraws the panel; Esc changes nothing. A pair whose codes do not fit the
-// record's bytes is refused with a beep.
+// The F2 pick list: it opens on the record's pair (the first entry when
+// the INI file does not name it) and shows an up or down arrow in its last
+// column where entries lie above or below the window. Enter takes the
+// highlighted pair, clears Flags and redraws the panel; Esc changes
+// nothing. A pair whose codes do not fit the record's bytes is refused with
+// a beep.
 void PickFileType();
 
 // SAUCE keeps the aspect ratio in flag bits 3 and 4 as one field (1

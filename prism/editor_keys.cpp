@@ -26,10 +26,12 @@ void MoveHighlight(int key, int& selected, int& top, int count, int rows, int pa
   if (top + rows - 1 < selected) top = selected - rows + 1;
 }
 
-uint8_t ReadEditKey() {
-  uint8_t code = ReadKeyCode();
-  if (code != 0) return code;
-  return uint8_t(ReadKeyCode() + 128);
+uint8_t ReadEditKey() { return ReadEditKeyPress().code; }
+
+EditKeyPress ReadEditKeyPress() {
+  const uint8_t code = ReadKeyCode();
+  if (code != 0) return {code, true};
+  return {uint8_t(ReadKeyCode() + 128), false};
 }
 
 KeyboardFlags GetShiftState() {

@@ -21,12 +21,23 @@ void MoveHighlight(int key, int& selected, int& top, int count, int rows, int pa
 // (8 bits, wrapping) for an extended key.
 uint8_t ReadEditKey();
 
+// ReadEditKey's code and whether it is a typed character: codes 128-255 are
+// characters of code page 437 as well as extended keys.
+struct EditKeyPress {
+  uint8_t code = 0;
+  bool typed = false;
+};
+EditKeyPress ReadEditKeyPress();
+
 // Codes of ReadEditKey.
 constexpr uint8_t EditKeyBackspace = 8, EditKeyTab = 9, EditKeyEnter = 13, EditKeyCtrlO = 15,
                   EditKeyCtrlY = 25, EditKeyEsc = 27, EditKeyF2 = 188, EditKeyF10 = 196,
                   EditKeyHome = 199, EditKeyUp = 200, EditKeyLeft = 203, EditKeyRight = 205,
                   EditKeyEnd = 207, EditKeyDown = 208, EditKeyIns = 210, EditKeyDel = 211,
                   EditKeyCtrlLeft = 243, EditKeyCtrlRight = 244;
+// The key with scan code 0: a character typed in the terminal that code page
+// 437 lacks.
+constexpr uint8_t EditKeyUntypable = 128;
 
 // The keyboard flags: the keys held and the keyboard's own toggle states.
 struct KeyboardFlags {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "console/console.h"
@@ -178,6 +179,7 @@ std::vector<std::string> DisplayNames(const std::vector<std::string>& names) {
   std::vector<std::string> shown(names.size());
   std::vector<std::vector<int>> characters(names.size());
   std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, int> nextNumber;
   // Names shown as they are come first, so that no shortened form takes
   // the place of a real 8.3 name that comes later.
   for (size_t i = 0; i < names.size(); ++i) {
@@ -200,12 +202,20 @@ std::vector<std::string> DisplayNames(const std::vector<std::string>& names) {
     const std::string extension =
         dot < chars.size() ? Shortened(chars, dot + 1, chars.size(), 3) : std::string();
     const std::string base = Shortened(chars, 0, dot, 8);
-    for (int n = 1;; ++n) {
-      const std::string tail = "~" + std::to_string(n);
-      std::string displayName = LayOut(base.substr(0, 8 - tail.size()) + tail, extension);
-      if (taken.insert(displayName).second) {
-        shown[i] = std::move(displayName);
-        break;
+    // The forms "~n" with d digits share the base cut to 7 - d characters.
+    // Each such family remembers the first n not yet known taken, so names
+    // sharing a prefix cost one step each rather than one per earlier name.
+    for (int digits = 1, first = 1; shown[i].empty(); ++digits, first *= 10) {
+      const std::string prefix = base.substr(0, size_t(7 - std::min(digits, 7)));
+      int& n = nextNumber.try_emplace(prefix + '\0' + extension + '\0' + char('0' + digits), first)
+                   .first->second;
+      for (; n < first * 10; ++n) {
+        std::string displayName = LayOut(prefix + "~" + std::to_string(n), extension);
+        if (taken.insert(displayName).second) {
+          shown[i] = std::move(displayName);
+          ++n;
+          break;
+        }
       }
     }
   }

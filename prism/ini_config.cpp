@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "prism/messages.h"
 #include "prism/text_ops.h"
 
 uint8_t FileSortOrder = 0;
@@ -164,7 +165,7 @@ std::string IniPathFor(const std::string& programPath) {
 std::string IniFilePath() { return IniPathFor(ProgramPath()); }
 
 void LoadIniFile(const std::string& path) {
-  ConsoleWrite("Reading " + path + "...");
+  ConsoleWrite("Reading " + ReportText(path) + "...");
   int16_t result = ParseIniFile(path, KeywordTable, uint8_t(std::size(KeywordTable) - 1));
   if (result == IniCantOpen) {
     // Where it looked and why it found nothing there.
@@ -198,9 +199,9 @@ std::string IniErrorMessage(int16_t result) {
 void ReportIniError(std::string_view message, std::string_view detail) {
   ConsoleWriteLine();
   ConsoleWriteLine("  Error in INI File on line " + std::to_string(IniLineNumber));
-  ConsoleWriteLine("  " + std::string(message));
-  ConsoleWriteLine("->" + IniLine);
-  if (!detail.empty()) ConsoleWriteLine(detail);
+  ConsoleWriteLine("  " + ReportText(message));
+  ConsoleWriteLine("->" + ReportText(IniLine));
+  if (!detail.empty()) ConsoleWriteLine(ReportText(detail));
   ConsoleWriteLine();
   // A failure, so the shell must not see success.
   EndProgram(1);

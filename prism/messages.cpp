@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "prism/editor_keys.h"
 #include "prism/editor_screen.h"
 #include "prism/text_ops.h"
@@ -23,12 +24,25 @@ void ShowMessage(std::string_view text, uint8_t attribute) {
   CopyCells(reinterpret_cast<const uint8_t*>(saved.data()), CellAddress(StatusLine, 1), columns);
 }
 
+std::string ReportText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const uint8_t code = uint8_t(c);
+    if (code < 32 || code == 127)
+      console::AppendUtf8(shown, console::Cp437ToUnicode[code]);
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 void FatalError(std::string_view text) {
   SetTextMode();
   ConsoleWriteLine();
   ConsoleWriteLine(BannerLine);
   ConsoleWriteLine();
   ConsoleWriteLine("FATAL ERROR :\a");
-  ConsoleWriteLine(text);
+  ConsoleWriteLine(ReportText(text));
   EndProgram(1);
 }

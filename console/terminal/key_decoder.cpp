@@ -35,7 +35,13 @@ TerminalInput CharInput(uint8_t character, uint8_t modifiers = 0) {
   return in;
 }
 
-bool IsKey(const TerminalInput& in) { return in.kind == Kind::Key || in.kind == Kind::Char; }
+// A character code page 437 lacks: the key with scan code 0, which no key
+// of the keyboard sends, so that a program can refuse it audibly.
+TerminalInput UntypableInput() { return KeyInput(PcKey::None); }
+
+bool IsKey(const TerminalInput& in) {
+  return in.kind == Kind::Char || (in.kind == Kind::Key && in.key != PcKey::None);
+}
 
 TerminalInput WithAlt(TerminalInput in) {
   in.modifiers |= A;
@@ -418,7 +424,7 @@ Step ParseUtf8(std::string_view s, bool final) {
     code = code << 6 | (c & 0x3F);
   }
   int character = UnicodeToCp437(code);
-  return Done(size_t(follow) + 1, character < 0 ? TerminalInput{} : CharInput(uint8_t(character)));
+  return Done(size_t(follow) + 1, character < 0 ? UntypableInput() : CharInput(uint8_t(character)));
 }
 
 // A byte other than ESC, or the UTF-8 character it starts.

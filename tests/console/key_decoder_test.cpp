@@ -241,12 +241,22 @@ TEST(KeyDecoder, Utf8CharactersBecomeCodePage437) {
   EXPECT_EQ(ToBios(got[0]), (KeyEvent{0x82, 0x00, 0}));
   EXPECT_EQ(got[1].kind, Kind::Char);
   EXPECT_EQ(got[1].character, 0xB0);  // ░
-  EXPECT_EQ(got[2].kind, Kind::Ignore);  // € is not in code page 437
+  // € is not in code page 437, nor is 😀: each is the key with scan code 0,
+  // which a field can refuse with a beep.
+  EXPECT_EQ(got[2].kind, Kind::Key);
+  EXPECT_EQ(got[2].key, PcKey::None);
   EXPECT_EQ(got[2].raw, "\xe2\x82\xac");
-  EXPECT_EQ(got[3].kind, Kind::Ignore);  // nor is 😀
+  EXPECT_EQ(ToBios(got[2]), (KeyEvent{0, 0, 0}));
+  EXPECT_EQ(got[3].key, PcKey::None);
   EXPECT_EQ(got[3].raw, "\xf0\x9f\x98\x80");
   EXPECT_EQ(got[4].character, 'b');
   EXPECT_FALSE(d.Waiting());
+  // Not Alt+something after ESC: the Esc key, then the character.
+  got = DecodeAll(d, "\x1b\xe2\x82\xac");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].key, PcKey::Esc);
+  EXPECT_EQ(got[1].key, PcKey::None);
+  EXPECT_EQ(got[1].modifiers, 0);
 }
 
 TEST(KeyDecoder, Utf8CharacterSplitAcrossFeeds) {

@@ -86,6 +86,30 @@ TEST(PrismEditInTmux, AFirstRecordAutodetectedTypedIntoAndSaved) {
   EXPECT_EQ(tmux.WaitForExit(10000), 0) << tmux.Capture();
 }
 
+// Text typed as UTF-8 is stored in code page 437 and shown back as typed;
+// a character the code page lacks stores nothing.
+TEST(PrismEditInTmux, CodePage437TextTypedAsUtf8) {
+  Installed at;
+  const std::string file = at.work.path + "/PIXEL.JPG";
+  const std::string before = ReadFile(file);
+  TmuxSession tmux(80, 24, at.work.path);
+  tmux.Run(ShellQuote(at.prism));
+  ASSERT_TRUE(tmux.WaitForText("FILE HAS NO SAUCE")) << tmux.Capture();
+  tmux.SendKeys(std::vector<std::string>(8, "Down"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("F10 to save")) << tmux.Capture();
+  tmux.SendBytes("Caf\xC3\xA9 \xE2\x82\xAC" "1");  // "Café €1"
+  ASSERT_TRUE(tmux.WaitForText("Title  : Caf\xC3\xA9 1")) << tmux.Capture();
+  tmux.SendKeys({"F10"});
+  ASSERT_TRUE(tmux.WaitForText("[Del] to remove SAUCE")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitForText("Title  : Caf\xC3\xA9 1")) << tmux.Capture();
+  const std::string after = ReadFile(file);
+  ASSERT_EQ(after.size(), before.size() + 129);
+  EXPECT_EQ(after.substr(before.size() + 8, 35), Padded("Caf\x82 1", 35));
+  tmux.SendKeys({"Escape"});
+  EXPECT_EQ(tmux.WaitForExit(10000), 0) << tmux.Capture();
+}
+
 TEST(PrismEditInTmux, EscAfterChangesLeavesTheFilesAsTheyWere) {
   Installed at;
   TmuxSession tmux(120, 40, at.work.path);
@@ -145,14 +169,21 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
           {"prism --help", prism, "--help", "Usage: prism [DIR]\n", "", 0},
           {"prism --version", prism, "--version",
            "PRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\n", "", 0},
-          {"prism unknown option", prism, "--colour", "", "Usage: prism [DIR]\n", 2},
-          {"prism two directories", prism, "/ /", "", "Usage: prism [DIR]\n", 2},
+          {"prism unknown option", prism, "-x", "",
+           "prism: unknown option -x\nUsage: prism [DIR]\n", 2},
+          {"prism unknown long option", prism, "--colour", "",
+           "prism: unknown option --colour\nUsage: prism [DIR]\n", 2},
+          {"prism two directories", prism, "/ /tmp", "",
+           "prism: unexpected operand /tmp\nUsage: prism [DIR]\n", 2},
+          {"prism help after operands", prism, "/ /tmp --help", "Usage: prism [DIR]\n", "", 0},
           {"prism missing directory", prism, "/nowhere", "",
            "prism: /nowhere: No such file or directory\n", 2},
           {"enlist --help", enlist, "--help", "Usage: enlist\n", "", 0},
           {"enlist --version", enlist, "--version", "enlist 1.0\n", "", 0},
-          {"enlist unknown option", enlist, "-x", "", "Usage: enlist\n", 2},
-          {"enlist operand", enlist, "file", "", "Usage: enlist\n", 2},
+          {"enlist unknown option", enlist, "-x", "",
+           "enlist: unknown option -x\nUsage: enlist\n", 2},
+          {"enlist operand", enlist, "file", "",
+           "enlist: unexpected operand file\nUsage: enlist\n", 2},
       },
       [](const Case& c) {
         int status = 0;
@@ -160,9 +191,15 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
         const std::string out = testing_support::ShellOutput(command + " 2>/dev/null", &status);
         EXPECT_EQ(WEXITSTATUS(status), c.code);
         const std::string error = testing_support::ShellOutput(command + " 2>&1 >/dev/null");
-        // The first line of each, where the usage has more.
-        EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.out);
-        EXPECT_EQ(error.substr(0, error.find('\n') + 1), c.error);
+        // The first lines of each, where the usage has more.
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+        if (c.out.empty()) {
+          EXPECT_EQ(out, "");
+        }
+        if (c.error.empty()) {
+          EXPECT_EQ(error, "");
+        }
       });
 }
 

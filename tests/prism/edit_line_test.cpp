@@ -257,12 +257,34 @@ TEST(EditLine, ARefusedCharacterBeepsAndChangesNothing) {
   EXPECT_EQ(o.bells, 1);
   EXPECT_EQ(o.text, "12");
   EXPECT_EQ(o.key, 13);
-  // Keys outside 32-167 that are neither editing keys nor accepted do
-  // nothing, silently.
+  // Extended keys that are neither editing nor ending keys, and control
+  // characters, do nothing, silently.
   o = Edit({.text = "12", .width = 5, .accept = Digits},
            {Key(PcKey::F5), Key(PcKey::PgDn), Char('a', ShiftCtrl), Key(PcKey::Enter)});
   EXPECT_EQ(o.bells, 0);
   EXPECT_EQ(o.text, "12");
+}
+
+// Every character of code page 437 is text, also where its code is an
+// extended key's (╝ F2, ─ F10, ≤ Ctrl+Left, ╦ Left); a character the code
+// page lacks arrives as the key with scan code 0 and only beeps.
+TEST(EditLine, CodePage437CharactersAreTextAndAnUntypableOneBeeps) {
+  Outcome o = Edit({.text = "", .accept = TextCharacters},
+                   {Char(0x82), Char(0x9C), Char(0xBC), Char(0xC4), Char(0xF3), Char(0xCB),
+                    Char(0xFF), Key(PcKey::Enter)});
+  EXPECT_EQ(o.text, "\x82\x9C\xBC\xC4\xF3\xCB\xFF");
+  EXPECT_EQ(o.screen, "\x82\x9C\xBC\xC4\xF3\xCB\xFF   ");
+  EXPECT_EQ(o.key, EditKeyEnter);
+  EXPECT_EQ(o.bells, 0);
+  // As the first key it keeps the old text, which any other would replace.
+  o = Edit({.text = "Caf", .accept = TextCharacters},
+           {Key(PcKey::None), Key(PcKey::End), Key(PcKey::None), Char(0x82), Key(PcKey::Enter)});
+  EXPECT_EQ(o.bells, 2);
+  EXPECT_EQ(o.text, "Caf\x82");
+  // The edit form's own sets keep their limits above 127.
+  o = Edit({.text = "", .accept = Digits}, {Char(0x82), Char('7'), Key(PcKey::Enter)});
+  EXPECT_EQ(o.bells, 1);
+  EXPECT_EQ(o.text, "7");
 }
 
 TEST(EditLine, TrailingSpacesAreRemovedAndTheShapeRestored) {

@@ -80,15 +80,17 @@ TEST(EditRecord, F2ChangesThePairClearsTheFlagsAndDropsUnlabelledValues) {
   run.Open(2);
   EXPECT_EQ(TextAt(17, 11, 22), "Flags  : X=iCE colour ");
   run.Press(PcKey::F2);
-  // The pick list: data type and file type names, the first one highlighted.
+  // The pick list: data type and file type names, the record's own pair
+  // highlighted.
   EXPECT_EQ(TextAt(18, 4, 1), "\xC9");
   EXPECT_EQ(TextAt(20, 5, 4), "None");
   EXPECT_EQ(TextAt(41, 6, 5), "ASCII");
-  EXPECT_EQ(AttrAt(19, 5), 0x5F);
+  EXPECT_EQ(TextAt(41, 7, 4), "ANSi");
+  EXPECT_EQ(AttrAt(19, 7), 0x5F);
   EXPECT_EQ(AttrAt(19, 6), 0x3F);
-  const int zip = FindFileTypeByName("ZIP");
+  const int zip = FindFileTypeByName("ZIP"), ansi = FindFileTypeByName("ANSi");
   ASSERT_GT(zip, 18);  // further down than the window shows
-  run.Press(PcKey::Down, zip);
+  run.Press(PcKey::Down, zip - ansi);
   EXPECT_EQ(TextAt(41, 22, 3), "ZIP");
   EXPECT_EQ(AttrAt(19, 22), 0x5F);
   run.Press(PcKey::Enter);
@@ -108,6 +110,40 @@ TEST(EditRecord, F2ChangesThePairClearsTheFlagsAndDropsUnlabelledValues) {
   EXPECT_EQ(SauceRecord.DataType, 7);
   run.Press(PcKey::F10);
   EXPECT_EQ(ReadFile("ART.ANS"), WithSauce(Art, {.dataType = 7, .fileType = 0}));
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// F2 opens the list on the record's own pair, near the middle of the window
+// where the list allows, with arrows where entries lie above or below it.
+TEST(EditRecord, F2OpensOnTheRecordsPair) {
+  WorkDirectory dir;
+  struct Case {
+    std::string file;
+    uint8_t dataType, fileType;
+    std::string name;
+    int row;
+    bool above, below;
+  };
+  const std::vector<Case> cases = {
+      {"A.ANS", 1, 1, "ANSi", 7, false, true},
+      {"B.ZIP", 7, 0, "ZIP", 14, true, true},
+      {"C.EXE", 8, 0, "Executable", 22, true, false},  // the last entry
+      {"D.XYZ", 1, 200, "None", 5, false, true},       // a pair the INI file does not name
+  };
+  for (const Case& c : cases)
+    WriteFile(c.file, WithSauce(Art, {.dataType = c.dataType, .fileType = c.fileType}));
+  PrismRun run;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.file);
+    run.Open(int(i) + 2);
+    run.Press(PcKey::F2);
+    EXPECT_EQ(TextAt(41, c.row, int(c.name.size())), c.name);
+    EXPECT_EQ(AttrAt(19, c.row), 0x5F);
+    EXPECT_EQ(TextAt(61, 5, 1), c.above ? "\x07" : " ");
+    EXPECT_EQ(TextAt(61, 22, 1), c.below ? "\x08" : " ");
+    run.Press({Key(PcKey::Esc), Key(PcKey::Esc)});
+  }
   EXPECT_EQ(run.Quit(), 0);
 }
 
@@ -156,6 +192,28 @@ TEST(EditRecord, ValuesAreLimitedToTheirFields) {
   run.Type("999");
   EXPECT_EQ(TextAt(59, 8, 3), "510");
   EXPECT_EQ(SauceRecord.FileType, 255);
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// SAUCE text is code page 437: "Café Müller" is stored with its bytes 0x82
+// and 0x81 and shown back; a character the code page lacks beeps.
+TEST(EditRecord, TextFieldsTakeCodePage437) {
+  WorkDirectory dir;
+  WriteFile("ART.ANS", WithSauce(Art, {.title = "City", .author = "Kelp"}));
+  PrismRun run;
+  run.Open(2);
+  run.Type("Caf\x82 M\x81ller");
+  run.Press(PcKey::Tab);
+  run.Press({Key(PcKey::None)});  // "€" typed in the terminal
+  EXPECT_EQ(run.presenter.bells, 1);
+  EXPECT_EQ(TextAt(26, 6, 5), "Kelp ");
+  run.Press(PcKey::F10);
+  EXPECT_EQ(ReadFile("ART.ANS"),
+            WithSauce(Art, {.title = "Caf\x82 M\x81ller", .author = "Kelp"}));
+  EXPECT_EQ(TextAt(26, 5, 12), "Caf\x82 M\x81ller ");
+  run.Open(2);
+  EXPECT_EQ(TextAt(26, 5, 12), "Caf\x82 M\x81ller ");
   run.Press(PcKey::Esc);
   EXPECT_EQ(run.Quit(), 0);
 }

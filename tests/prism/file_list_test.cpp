@@ -177,6 +177,25 @@ TEST(FileList, DisplayNames) {
   for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].shown) << cases[i].name;
 }
 
+// Names sharing a shortened base take "~n" in turn, on past 9 where the
+// base gives up a character, skipping the forms that real names show.
+TEST(FileList, ShortenedNumbersRunOnPastNine) {
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"Sunse~10.ans", "Sunse~10.ans"},
+      {"Sunset~3.ans", "Sunset~3.ans"},
+  };
+  const char* const views[] = {"Sunset~1", "Sunset~2", "Sunset~4", "Sunset~5", "Sunset~6",
+                               "Sunset~7", "Sunset~8", "Sunset~9", "Sunse~11", "Sunse~12"};
+  for (int i = 0; i < 10; ++i)
+    cases.push_back({"Sunset view " + std::to_string(i) + ".ans", std::string(views[i]) + ".ans"});
+  cases.push_back({"Sunset glow.ans", "Sunse~13.ans"});  // the same family from the 6th letter
+  cases.push_back({"Sunset view.txt", "Sunset~1.txt"});  // another extension counts apart
+  std::vector<std::string> names;
+  for (const auto& c : cases) names.push_back(c.first);
+  const std::vector<std::string> shown = DisplayNames(names);
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].second) << cases[i].first;
+}
+
 TEST(FileList, SortOrders) {
   // Each row's name and whether it is a directory, in directory order.
   const std::vector<std::pair<std::string, bool>> rows = {

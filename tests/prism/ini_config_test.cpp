@@ -153,6 +153,13 @@ TEST(IniConfig, EveryErrorIsReportedAndEndsWithExitCode1) {
        Report(4, "ansi is already defined as FLAGS", "FLAGS = ansi, Other")},
       {types + Lines({"INFOS = ANSi, Width", "INFOS = ANSi, Other"}),
        Report(4, "ANSi is already defined as INFOS", "INFOS = ANSi, Other")},
+      // Control characters show as their glyphs (here in UTF-8: BS, BEL,
+      // ESC), so the terminal neither beeps nor moves over the report.
+      {Lines({"GROUP\b\a Kelp\x1B[2J"}),
+       Report(1, "Invalid keyword or invalid characters in line",
+              "GROUP\u25D8\u2022 Kelp\u2190[2J")},
+      {Lines({"CO\aLOR\b = red"}),
+       Report(1, "Unknown keyword (CO\u2022LOR\u25D8)", "CO\u2022LOR\u25D8 = red")},
       {Lines({"AUTHORPREFIX = AB, Artist One", "AUTHORPREFIX = abc, Other"}),
        Report(2, "Previously defined prefix \"AB,Artist One\" makes this prefix useless",
               "AUTHORPREFIX = abc, Other")},

@@ -10,6 +10,7 @@
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
 #include "prism/ini_config.h"
+#include "prism/messages.h"
 #include "prism/sauce_record.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"
@@ -79,6 +80,11 @@ TEST(RecordPanel, FrameAndNoRecord) {
     DrawRecordPanel(true, false, false);
     EXPECT_EQ(TextAt(1, 1, 80), std::string(80, '\x05'));
     EXPECT_EQ(TextAt(1, 2, 80), std::string(33, ' ') + "PRISM \x0B V1.10" + std::string(34, ' '));
+    // "--version" names the version shown here.
+    const std::string_view version = VersionLine.substr(VersionLine.find(' '));
+    EXPECT_TRUE(TextAt(1, 2, 80).find(std::string(version.substr(0, version.size() - 1)) + " ") !=
+                std::string::npos)
+        << VersionLine;
     EXPECT_EQ(TextAt(10, 3, 1), std::string(1, '\0'));
     EXPECT_EQ(TextAt(1, 3, 9) + TextAt(72, 3, 9), std::string(18, ' '));
     EXPECT_NE(TextAt(71, 3, 1), " ");  // 62 characters from column 10
