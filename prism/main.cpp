@@ -52,7 +52,7 @@ constexpr const char* Usage =
 int main(int argc, char** argv) {
   if (IsBatchCommandLine(argc, argv)) return RunBatch(argc, argv);
   std::vector<std::string> operands;
-  const std::string version = std::string(BannerLine) + "\n";
+  const std::string version(VersionLine);
   if (int code = console::ReadCommandLine(argc, argv, Usage, version, 1, operands); code >= 0)
     return code;
   if (!operands.empty() && chdir(operands[0].c_str()) != 0) {

@@ -167,8 +167,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
   ForEachCase(
       std::vector<Case>{
           {"prism --help", prism, "--help", "Usage: prism [DIR]\n", "", 0},
-          {"prism --version", prism, "--version",
-           "PRISM ][ V1.1  (C) 1996 Wanderlee/Kelp Productions\n", "", 0},
+          {"prism --version", prism, "--version", "prism V1.10\n", "", 0},
           {"prism unknown option", prism, "-x", "",
            "prism: unknown option -x\nUsage: prism [DIR]\n", 2},
           {"prism unknown long option", prism, "--colour", "",
