@@ -1,0 +1,291 @@
+// prism's batch command line, run as a user runs it: the program itself,
+// its JSON read back by a real parser, the files compared byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/sauce_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+using namespace testing_support::sauce_fixtures;
+using nlohmann::json;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// The program with `arguments`, in `directory`, without a terminal.
+Outcome Prism(const std::string& directory, std::vector<std::string> arguments) {
+  TempDir outputs("batch_output");
+  const std::string out = outputs.path + "/out", err = outputs.path + "/err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  arguments.insert(arguments.begin(), PRISM_PATH);
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Outcome run;
+  pid_t child;
+  if (posix_spawn(&child, PRISM_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  return run;
+}
+
+std::vector<json> JsonLines(const std::string& text) {
+  std::vector<json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_NO_THROW(lines.push_back(json::parse(line))) << line;
+  }
+  return lines;
+}
+
+const std::string WithComments = Art(100) + "\x1A" + Block(2) +
+                                 Record{.title = "Harbour", .author = "Wanderlee", .group = "Kelp",
+                                        .date = "19960704", .fileSize = 100, .dataType = 1, .fileType = 1,
+                                        .tinfo1 = 80, .tinfo2 = 25, .comments = 2, .flags = 1,
+                                        .filler = "IBM VGA"}
+                                     .Bytes();
+
+TEST(BatchJson, OneLinePerFileThatAParserReadsBack) {
+  TempDir dir;
+  const std::string& d = dir.path;
+  WriteFile(d + "/A-COMMENTS.ANS", WithComments);
+  WriteFile(d + "/B-PLAIN.TXT", Art(300));
+  WriteFile(d + "/C-BADSIZE.ANS", Art(50) + "\x1A" + Record{.fileSize = 7}.Bytes());
+  WriteFile(d + "/D-NULS.ANS", Record{.title = "Nul", .pad = '\0', .fileSize = 0}.Bytes());  // at the very start
+  WriteFile(d + "/E-SHORT.BIN", Record{}.Bytes().substr(0, 127));
+  WriteFile(d + "/F-caf\xE9.ans", "x");  // Latin-1, not UTF-8
+  fs::create_directory(d + "/G-SUB");
+  WriteFile(d + "/G-SUB/INNER.ANS", "inner");
+  mkfifo((d + "/H-FIFO").c_str(), 0644);
+  fs::create_symlink(d + "/B-PLAIN.TXT", d + "/I-LINK");
+
+  const Outcome flat = Prism(d, {"--json", "."});
+  EXPECT_EQ(flat.code, 0) << flat.err;
+  EXPECT_EQ(flat.err, "");
+  const std::vector<json> lines = JsonLines(flat.out);
+  std::vector<std::string> paths;
+  for (const json& line : lines) paths.push_back(line["path"]);
+  // Name order; the directory, the FIFO and the link are passed over.
+  EXPECT_EQ(paths, (std::vector<std::string>{"./A-COMMENTS.ANS", "./B-PLAIN.TXT", "./C-BADSIZE.ANS",
+                                              "./D-NULS.ANS", "./E-SHORT.BIN", "./F-caf\uFFFD.ans"}));
+  ASSERT_EQ(lines.size(), 6u);
+
+  const json& a = lines[0];
+  EXPECT_EQ(a["size"], WithComments.size());
+  EXPECT_EQ(a["sauce"]["title"], "Harbour");
+  EXPECT_EQ(a["sauce"]["author"], "Wanderlee");
+  EXPECT_EQ(a["sauce"]["group"], "Kelp");
+  EXPECT_EQ(a["sauce"]["date"], "19960704");
+  EXPECT_EQ(a["sauce"]["version"], "00");
+  EXPECT_EQ(a["sauce"]["filesize"], 100);
+  EXPECT_EQ(a["sauce"]["datatype"], 1);
+  EXPECT_EQ(a["sauce"]["tinfo1"], 80);
+  EXPECT_EQ(a["sauce"]["tinfo2"], 25);
+  EXPECT_EQ(a["sauce"]["flags"], 1);
+  EXPECT_EQ(a["sauce"]["tinfos"], "IBM VGA");
+  EXPECT_EQ(a["sauce"]["comments"], (json{"comment line 1", "comment line 2"}));
+  EXPECT_EQ(a["problems"], json::array());
+
+  EXPECT_TRUE(lines[1]["sauce"].is_null());
+  EXPECT_EQ(lines[1]["size"], 300);
+  EXPECT_EQ(lines[2]["problems"], json{"filesize"});
+  EXPECT_EQ(lines[3]["sauce"]["title"], "Nul");
+  EXPECT_EQ(lines[3]["sauce"]["author"], "");
+  EXPECT_EQ(lines[3]["problems"], json::array());
+  EXPECT_TRUE(lines[4]["sauce"].is_null());
+  // The name is kept without loss beside its readable form.
+  EXPECT_EQ(lines[5]["path_bytes"].get<std::vector<int>>(),
+            (std::vector<int>{'.', '/', 'F', '-', 'c', 'a', 'f', 0xE9, '.', 'a', 'n', 's'}));
+
+  const Outcome deep = Prism(d, {"--json", "--recursive", "."});
+  EXPECT_NE(deep.out.find("\"path\":\"./G-SUB/INNER.ANS\""), std::string::npos);
+  EXPECT_EQ(JsonLines(deep.out).size(), 7u);
+
+  // Named: a link is followed, a FIFO is refused without being opened.
+  const Outcome named = Prism(d, {"--json", "I-LINK", "H-FIFO", "NONE"});
+  EXPECT_EQ(named.code, 1);
+  EXPECT_EQ(JsonLines(named.out).size(), 1u);
+  EXPECT_EQ(named.err, "prism: H-FIFO: not a regular file\nprism: NONE: No such file or directory\n");
+}
+
+// The fields that Debian's ansilove prints for the samples, as it prints them.
+TEST(BatchJson, AgreesWithAnsilove) {
+  if (system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "ansilove is not installed";
+  const std::string samples = std::string(TEST_SOURCE_DIR) + "/samples";
+  const Outcome run = Prism(samples, {"--json", "."});
+  int compared = 0;
+  for (const json& line : JsonLines(run.out)) {
+    if (line["sauce"].is_null()) continue;
+    const std::string path = samples + "/" + line["path"].get<std::string>();
+    FILE* pipe = popen(("ansilove -s '" + path + "' 2>/dev/null").c_str(), "r");
+    std::map<std::string, std::string> theirs;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) {
+      std::string text = buffer;
+      const size_t colon = text.find(": ");
+      if (colon == std::string::npos) continue;
+      std::string value = text.substr(colon + 2);
+      value.erase(value.find_last_not_of(" \n") + 1);
+      theirs[text.substr(0, colon)] = value;
+    }
+    pclose(pipe);
+    SCOPED_TRACE(path);
+    const json& s = line["sauce"];
+    EXPECT_EQ(theirs["Title"], s["title"]);
+    EXPECT_EQ(theirs["Author"], s["author"]);
+    EXPECT_EQ(theirs["Group"], s["group"]);
+    EXPECT_EQ(theirs["Date"], s["date"]);
+    EXPECT_EQ(theirs["Datatype"], std::to_string(s["datatype"].get<int>()));
+    EXPECT_EQ(theirs["Filetype"], std::to_string(s["filetype"].get<int>()));
+    EXPECT_EQ(theirs["Tinfos"], s["tinfos"]);
+    if (theirs.count("Flags")) {
+      EXPECT_EQ(std::stoi(theirs["Flags"].substr(2), nullptr, 2), s["flags"]);
+    }
+    for (const std::string n : {"1", "2", "3", "4"}) {
+      // It leaves out the values that are 0.
+      if (theirs.count("Tinfo" + n)) EXPECT_EQ(theirs["Tinfo" + n], std::to_string(s["tinfo" + n].get<int>()));
+    }
+    ++compared;
+  }
+  EXPECT_GE(compared, 5);
+}
+
+TEST(BatchSet, ChangesOnlyTheFieldsSet) {
+  TempDir dir;
+  WriteFile(dir.path + "/ART.ANS", WithComments);
+  const Outcome run = Prism(dir.path, {"--set", "title=Café Müller", "--set=tinfo2=50", "ART.ANS"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "ART.ANS: record written\n");
+  std::string expected = WithComments;
+  const size_t record = expected.size() - 128;
+  expected.replace(record + 7, 35, Field("Caf\x82 M\x81ller", 35));
+  expected.replace(record + 98, 2, Little(50, 2));  // TInfo2
+  EXPECT_EQ(ReadFile(dir.path + "/ART.ANS"), expected);
+
+  // Comments replaced, one line each.
+  EXPECT_EQ(Prism(dir.path, {"--set", "comment=one", "--set", "comment=two", "--set", "comment=three", "ART.ANS"}).code, 0);
+  const json line = JsonLines(Prism(dir.path, {"--json", "ART.ANS"}).out).at(0);
+  EXPECT_EQ(line["sauce"]["comments"], (json{"one", "two", "three"}));
+  EXPECT_EQ(line["sauce"]["title"], "Café Müller");
+  EXPECT_EQ(line["problems"], json::array());
+}
+
+TEST(BatchSet, GivesAFileWithoutARecordItsFirstOne) {
+  TempDir dir;
+  const std::string art = Art(500);
+  WriteFile(dir.path + "/NEW.ANS", art);
+  const Outcome run = Prism(dir.path, {"--set", "title=New", "NEW.ANS"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string after = ReadFile(dir.path + "/NEW.ANS");
+  ASSERT_EQ(after.size(), 500u + 1 + 128);
+  EXPECT_EQ(after.substr(0, 500), art);
+  EXPECT_EQ(after[500], '\x1A');
+  const json s = JsonLines(Prism(dir.path, {"--json", "NEW.ANS"}).out).at(0)["sauce"];
+  EXPECT_EQ(s["filesize"], 500);
+  EXPECT_EQ(s["title"], "New");
+  EXPECT_EQ(s["tinfo1"], 80);  // autodetection's size for an ANSI file
+  EXPECT_EQ(s["date"].get<std::string>().size(), 8u);
+}
+
+TEST(BatchStripAndFix, CutAndMendExactly) {
+  TempDir dir;
+  const std::string art = Art(100);
+  WriteFile(dir.path + "/A.ANS", WithComments);
+  WriteFile(dir.path + "/B.ANS", art + "\x1A" + Record{.fileSize = 3}.Bytes());
+  WriteFile(dir.path + "/C.ANS", art);
+
+  Outcome strip = Prism(dir.path, {"--strip", "--dry-run", "A.ANS", "C.ANS"});
+  EXPECT_EQ(strip.code, 0);
+  EXPECT_EQ(strip.out, "A.ANS: would remove 262 bytes of SAUCE data\n");
+  EXPECT_EQ(ReadFile(dir.path + "/A.ANS"), WithComments);
+  strip = Prism(dir.path, {"--strip", "A.ANS", "B.ANS", "C.ANS"});
+  EXPECT_EQ(strip.code, 1);  // B's FileSize is wrong: left alone
+  EXPECT_EQ(strip.err, "prism: B.ANS: FileSize does not match the file (--fix-filesize mends it)\n");
+  EXPECT_EQ(ReadFile(dir.path + "/A.ANS"), art);
+  EXPECT_EQ(ReadFile(dir.path + "/C.ANS"), art);
+
+  Outcome fix = Prism(dir.path, {"--fix-filesize", "--dry-run", "B.ANS"});
+  EXPECT_EQ(fix.out, "B.ANS: would set FileSize 3 to 100\n");
+  EXPECT_EQ(ReadFile(dir.path + "/B.ANS"), art + "\x1A" + Record{.fileSize = 3}.Bytes());
+  fix = Prism(dir.path, {"--fix-filesize", "B.ANS"});
+  EXPECT_EQ(fix.code, 0);
+  EXPECT_EQ(ReadFile(dir.path + "/B.ANS"), art + "\x1A" + Record{.fileSize = 100}.Bytes());
+  EXPECT_EQ(Prism(dir.path, {"--strip", "B.ANS"}).code, 0);
+  EXPECT_EQ(ReadFile(dir.path + "/B.ANS"), art);
+}
+
+TEST(BatchFailures, NameThePathAndTheReasonAndChangeNothing) {
+  TempDir dir;
+  WriteFile(dir.path + "/ART.ANS", WithComments);
+  WriteFile(dir.path + "/LOCKED.ANS", WithComments);
+  chmod((dir.path + "/LOCKED.ANS").c_str(), 0444);
+  fs::create_directory(dir.path + "/DIR");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"missing file", {"--strip", "NONE.ANS"}, 1, "prism: NONE.ANS: No such file or directory\n"},
+      {"directory as FILE", {"--set", "title=x", "DIR"}, 1, "prism: DIR: Is a directory\n"},
+      {"read-only file", {"--set", "title=x", "LOCKED.ANS"}, 1, "prism: LOCKED.ANS: read-only\n"},
+      {"read-only, strip", {"--strip", "LOCKED.ANS"}, 1, "prism: LOCKED.ANS: read-only\n"},
+      {"value too long", {"--set", "author=" + std::string(21, 'a'), "ART.ANS"}, 2,
+       "prism: --set author=" + std::string(21, 'a') + ": longer than 20 characters\n"},
+      {"not in code page 437", {"--set", "title=€", "ART.ANS"}, 2,
+       "prism: --set title=€: \"€\" (U+20AC) is not in code page 437\n"},
+      {"number too large", {"--set", "tinfo1=65536", "ART.ANS"}, 2,
+       "prism: --set tinfo1=65536: not a number from 0 to 65535\n"},
+      {"unknown field", {"--set", "colour=red", "ART.ANS"}, 2, "prism: --set colour=red: unknown field"},
+      {"two actions", {"--strip", "--json", "ART.ANS"}, 2, "prism: choose one of"},
+      {"no file", {"--strip"}, 2, "prism: name at least one file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = Prism(dir.path, c.arguments);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(ReadFile(dir.path + "/ART.ANS"), WithComments);
+    EXPECT_EQ(ReadFile(dir.path + "/LOCKED.ANS"), WithComments);
+  }
+  // A dry run of a change that would work changes nothing either.
+  const Outcome dry = Prism(dir.path, {"--set", "title=Dry", "--dry-run", "ART.ANS"});
+  EXPECT_EQ(dry.code, 0);
+  EXPECT_EQ(dry.out, "ART.ANS: would write the record\n");
+  EXPECT_EQ(ReadFile(dir.path + "/ART.ANS"), WithComments);
+}
+
+}  // namespace
