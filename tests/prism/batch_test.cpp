@@ -175,7 +175,9 @@ TEST(BatchJson, AgreesWithAnsilove) {
     }
     for (const std::string n : {"1", "2", "3", "4"}) {
       // It leaves out the values that are 0.
-      if (theirs.count("Tinfo" + n)) EXPECT_EQ(theirs["Tinfo" + n], std::to_string(s["tinfo" + n].get<int>()));
+      if (theirs.count("Tinfo" + n)) {
+        EXPECT_EQ(theirs["Tinfo" + n], std::to_string(s["tinfo" + n].get<int>()));
+      }
     }
     ++compared;
   }
