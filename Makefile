@@ -67,6 +67,7 @@ bench: build
 	$(BUILD)/bench/intro_output
 	$(BUILD)/bench/memo_bench
 	$(BUILD)/bench/long_names_bench
+	$(BUILD)/bench/batch_json_bench
 
 keyview: build
 	$(BUILD)/tools/keyview

@@ -186,7 +186,7 @@ void ReportOpenFile(int fd, const std::string& path, off_t size, std::string& ou
   SauceRecordData record;
   static CommentBlockData block;  // large: kept out of the stack
   FileReport report{path, uint64_t(size), nullptr, nullptr, {}};
-  if (FindSauce(fd, record, &block, report.place)) {
+  if (FindSauce(fd, size, record, &block, report.place)) {
     report.record = &record;
     report.comments = &block;
   }

@@ -1,6 +1,9 @@
 #include "sauce/sauce_record.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -11,6 +14,8 @@ namespace {
 constexpr char SauceId[5] = {'S', 'A', 'U', 'C', 'E'};
 constexpr char SauceVersion[2] = {'0', '0'};
 constexpr char CommentId[5] = {'C', 'O', 'M', 'N', 'T'};
+// The record and ten comment lines.
+constexpr size_t TailReadBytes = 1024;
 
 bool IsBlankLine(const char* line) {
   for (int i = 0; i < CommentLineLength; ++i)
@@ -63,21 +68,36 @@ uint32_t RepairedFileSize(const SaucePlace& place, int byteBefore) {
 }
 
 bool FindSauce(int fd, SauceRecordData& record, CommentBlockData* block, SaucePlace& place) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && FindSauce(fd, status.st_size, record, block, place);
+}
+
+bool FindSauce(int fd, int64_t length, SauceRecordData& record, CommentBlockData* block, SaucePlace& place) {
   place = {};
-  const off_t recordAt = lseek(fd, -off_t(sizeof record), SEEK_END);
+  const int64_t recordAt = length - int64_t(sizeof record);
   // A record beyond what a 32-bit position holds could not be checked
   // against FileSize, so such a file counts as having none.
-  if (recordAt < 0 || recordAt > INT32_MAX ||
-      ReadAt(fd, &record, sizeof record, recordAt) != long(sizeof record) ||
-      std::memcmp(record.ID, SauceId, sizeof SauceId) != 0)
-    return false;
+  if (recordAt < 0 || recordAt > INT32_MAX) return false;
+  // One read takes the record and, mostly, the comment lines before it.
+  char tail[TailReadBytes];
+  const int64_t tailAt = std::max<int64_t>(0, length - int64_t(sizeof tail));
+  const size_t tailBytes = size_t(length - tailAt);
+  if (ReadAt(fd, tail, tailBytes, tailAt) != long(tailBytes)) return false;
+  std::memcpy(&record, tail + tailBytes - sizeof record, sizeof record);
+  if (std::memcmp(record.ID, SauceId, sizeof SauceId) != 0) return false;
   place.recordPos = int32_t(recordAt);
   if (record.Comments > 0) {
-    const size_t length = CommentBlockLength(record.Comments);
-    const off_t commentAt = recordAt - off_t(length);
+    const size_t commentLength = CommentBlockLength(record.Comments);
+    const int64_t commentAt = recordAt - int64_t(commentLength);
     if (commentAt >= 0) {
       place.commentPos = int32_t(commentAt);
-      if (block) ReadAt(fd, block, length, commentAt);
+      // The announced block is taken as it stands, "COMNT" or not.
+      if (block) {
+        if (commentAt >= tailAt)
+          std::memcpy(block, tail + (commentAt - tailAt), commentLength);
+        else
+          ReadAt(fd, block, commentLength, commentAt);
+      }
     }
   }
   return true;

@@ -82,3 +82,5 @@ uint32_t RepairedFileSize(const SaucePlace& place, int byteBefore);
 // not). False when the file does not end in a record, or one that lies
 // beyond what a 32-bit position holds.
 bool FindSauce(int fd, SauceRecordData& record, CommentBlockData* block, SaucePlace& place);
+// The same when the file's length is known.
+bool FindSauce(int fd, int64_t length, SauceRecordData& record, CommentBlockData* block, SaucePlace& place);
