@@ -182,7 +182,7 @@ TEST(EnlistInTmux, AWholeApplicationTypedPageByPageIsSavedByteForByte) {
   Fill(tmux, "Second paragraph.");
   ASSERT_TRUE(tmux.WaitForText("[to join Kelp because the art is great.....")) << tmux.Capture();
   tmux.SendKeys({"F10"});
-  ASSERT_TRUE(tmux.WaitForText("I have created TS-Kelp.APP in the current dir.")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("I have created TS-KELP.APP in the current dir.")) << tmux.Capture();
   EXPECT_EQ(ReadFile(dir.path + "/TS-KELP.APP"),
             ReadFile(std::string(TEST_SOURCE_DIR) + "/tests/enlist/expected/programmer.app"));
 
