@@ -72,16 +72,20 @@ const std::vector<PageField> GeneralInfoFields = {
     {&A::GeneralComments, {24, 24, 55, 80}},
 };
 
-// Pages 0-9 in visiting order: General Info's own table, then each
-// category's questions.
-const std::array<std::vector<PageField>, MusicianPage + 1> PageFields = [] {
-  std::array<std::vector<PageField>, MusicianPage + 1> pages;
-  pages[GeneralInfo] = GeneralInfoFields;
-  for (int k = 1; k <= CategoryCount; ++k)
-    for (const Question& q : CategoryQuestions[size_t(k)].questions)
-      pages[size_t(k)].push_back({q.answer, q.field});
-  return pages;
-}();
+// The fields of pages 0-9 in visiting order: General Info's own table, then
+// each category's questions. Made on first use, when the question tables
+// of the other file are sure to be there.
+const std::vector<PageField>& PageFields(int page) {
+  static const auto pages = [] {
+    std::array<std::vector<PageField>, MusicianPage + 1> made;
+    made[GeneralInfo] = GeneralInfoFields;
+    for (int k = 1; k <= CategoryCount; ++k)
+      for (const Question& q : CategoryQuestions[size_t(k)].questions)
+        made[size_t(k)].push_back({q.answer, q.field});
+    return made;
+  }();
+  return pages[size_t(page)];
+}
 
 const uint8_t* PageImage(int page) {
   ScreenImageIndex image = page == GeneralInfo ? GeneralInfoScreen
@@ -103,17 +107,17 @@ std::unique_ptr<EditField> MakeField(const FieldLayout& layout) {
 
 // The place of `answer` in the table of `page`.
 size_t IndexOf(int page, AnswerMember answer) {
-  const auto& fields = PageFields[size_t(page)];
+  const auto& fields = PageFields(page);
   auto same = [&](const PageField& f) { return f.answer == answer; };
   return size_t(std::find_if(fields.begin(), fields.end(), same) - fields.begin());
 }
 
 EditField& FieldOf(int page, size_t index) {
   if (page == MusicianPage)
-    return FieldOf(AnsiPage, IndexOf(AnsiPage, PageFields[MusicianPage][index].answer));
+    return FieldOf(AnsiPage, IndexOf(AnsiPage, PageFields(MusicianPage)[index].answer));
   auto& objects = FieldObjects[page];
   if (objects.empty())
-    for (const PageField& f : PageFields[size_t(page)]) objects.push_back(MakeField(f.field));
+    for (const PageField& f : PageFields(page)) objects.push_back(MakeField(f.field));
   return *objects[index];
 }
 
@@ -271,7 +275,7 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
 
   while (!done) {
     Open = {page, number, pageCount, false};
-    const auto& fields = PageFields[size_t(std::min(page, MusicianPage))];
+    const auto& fields = PageFields(std::min(page, MusicianPage));
     formkit::NavKeysItem navKeys;
     navKeys.InitNavKeys();
     formkit::Form form;
