@@ -1127,36 +1127,36 @@ VGA_SUNSET = ["     yyyyyy     ",
               "bbbbbbbbbbbbbbbb",
               " BB  BBBBB  BBB "]
 # A utility coder's floppy: shutter, label, write-protect notch.
-FLOPPY = ["kkkkkkkkkk ",
-          "kkllllllkkk",
-          "kkllllllkkk",
-          "kkkkkkkkkkk",
-          "kkkmmmmmkkk",
-          "kkkmmkmmkk "]
+FLOPPY = ["gggggggggg ",
+          "gkllllllkkk",
+          "gkLLLLLLkkd",
+          "gkkkkkkkkkd",
+          "gkkmmmmmkkd",
+          "kkkmmdmmkd "]
 # A BBS on a monitor: the menu in the board's colours, the cursor.
-MONITOR = ["gggggggggggggg",
-           "gbBBbBBBbbbbbg",
-           "gbbbbbbbbbbbbg",
-           "gbBBBbbBBbCbbg",
-           "gggggggggggggg",
-           "     gggg     "]
+MONITOR = ["GGGGGGGGGGGGGg",
+           "GbBBbBBBbbbbbk",
+           "Gbbbbbbbbbbbbk",
+           "GbBBBbbBBbCbbk",
+           "gkkkkkkkkkkkkk",
+           "     kkkk     "]
 # A courier works around the clock: the clock, and the modem with its lights.
-CLOCK = ["  wwwww  ",
-         " w  h  w ",
-         "w   h   w",
-         "w   hmm w",
-         " w     w ",
-         "  wwwww  "]
+CLOCK = ["  WWwww  ",
+         " W..h..w ",
+         "W...h...d",
+         "w...hmm.d",
+         " w.....d ",
+         "  wdddd  "]
 MODEM = ["            ",
          "kkkkkkkkkkkk",
          "k1k2k3kkkkkk",
          "kkkkkkkkkkkk"]
 # Telecom: the telephone.
-PHONE = [" hhhhhhhhhh ",
-         "hhh      hhh",
-         "hh  dddd  hh",
-         "   dd..dd   ",
-         "  dddddddd  ",
+PHONE = [" HHhhhhhhhh ",
+         "Hhh      hhd",
+         "hh  DDDd  dd",
+         "   Dd..dd   ",
+         "  DDdddddd  ",
          "  dddddddd  "]
 
 NOTES = ["\x0d", "\x0e"]  # ♪ ♫
@@ -1213,7 +1213,7 @@ def loader_scene(s, free, accent):
 
 def utility_scene(s, free, accent):
     dark, bright = accent
-    place_sprite(s, free, FLOPPY, {"k": 8, "l": bright, "m": 7})
+    place_sprite(s, free, FLOPPY, {"g": 7, "k": 8, "d": 0, "l": bright, "L": 15, "m": 7})
     prompt = find_room(free, 6, 1, rows=range(11, 23), columns=range(66, 75))
     if prompt:
         s.put(prompt[0], prompt[1], "C:\\>", attr(7))
@@ -1222,7 +1222,7 @@ def utility_scene(s, free, accent):
 
 def bbsmod_scene(s, free, accent):
     dark, bright = accent
-    place_sprite(s, free, MONITOR, {"g": 7, "b": dark, "B": bright, "C": 15})
+    place_sprite(s, free, MONITOR, {"G": 15, "g": 7, "k": 8, "b": dark, "B": bright, "C": 15})
     line = find_room(free, 14, 1, rows=range(11, 23), columns=range(30, 68))
     if line:
         s.put(line[0], line[1], "CONNECT 14400", attr(dark))
@@ -1230,7 +1230,7 @@ def bbsmod_scene(s, free, accent):
 
 def courier_scene(s, free, accent):
     dark, bright = accent
-    place_sprite(s, free, CLOCK, {"w": bright, "h": 15, "m": 7})
+    place_sprite(s, free, CLOCK, {"W": 15, "w": bright, "d": dark, ".": 8, "h": 15, "m": 7})
     modem = find_room(free, 13, 2, rows=range(9, 23), columns=range(30, 66))
     if modem:
         sprite(s, *modem, MODEM, {"k": 8, "1": 10, "2": 12, "3": 14})
@@ -1238,7 +1238,7 @@ def courier_scene(s, free, accent):
 
 def telecom_scene(s, free, accent):
     dark, bright = accent
-    place = place_sprite(s, free, PHONE, {"h": bright, "d": dark, ".": 7})
+    place = place_sprite(s, free, PHONE, {"H": 15, "h": bright, "D": bright, "d": dark, ".": 7})
     if place:  # the ring
         for k, mark in enumerate((")", ")", "»")):
             if free(place[0] + 1, place[1] + 13 + k):
