@@ -65,6 +65,12 @@ void LoadGlyphs(int firstCode, int count, const uint8_t* bitmaps);
 // code without a stand-in is shown by the character closest to its bitmap.
 void SetGlyphStandIns(int firstCode, int count, const char32_t* standIns);
 
+// A terminal of exactly 24 rows shows 24 of the 25: rows 1-24, or 2-25
+// while the cursor is visible on row 25. A program whose row 1 is only
+// decoration and whose row 25 must be read asks for rows 2-25 throughout.
+void ShowLowerRowsWhenShort(bool on);
+bool LowerRowsWhenShort();
+
 struct DacColor {
   uint8_t red, green, blue;  // 0-63
   bool operator==(const DacColor&) const = default;

@@ -11,10 +11,24 @@
 // leaves the current directory.
 std::string FileAbbreviation(std::string_view abbreviation);
 
-// Trims the stored abbreviation ("!!" when empty), then creates or replaces
-// the file and writes it. A failing create, write or close ends the program
-// through RunTimeErrorStop with the system's error number.
-void WriteApplicationFile();
+// The file's name as the screen shows it (code page 437), "TS-KELP.APP".
+std::string ApplicationFileName();
 
-// "I have created <abbreviation>-Kelp.APP in the current dir."
+// The whole file as the answers and CategorySet make it now.
+std::string ApplicationText();
+
+// Why a save failed: the system's error number, or this when something
+// other than a file (a FIFO, a device, a link) has the name.
+constexpr int NotARegularFile = -1;
+
+// Trims the stored abbreviation ("!!" when empty), then writes the file whole
+// or not at all: into a new file beside it, renamed over the name once
+// complete. Nothing at the name is opened. Answers 0 when the file is
+// written, else why not; a failed save leaves the directory as it was.
+int WriteApplicationFile();
+
+// "Cannot write TS-KELP.APP: Permission denied"
+std::string SaveFailureText(int failure);
+
+// "I have created TS-KELP.APP in the current dir."
 std::string ConfirmationText();

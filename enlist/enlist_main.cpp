@@ -13,9 +13,9 @@ namespace {
 
 // Credits, then the user's own screen, cursor and colour back.
 [[noreturn]] void ShowCreditsAndEnd() {
-  SlideUpPage(ImageCells(ScreenImages[CreditsScreen]), false, 0, 1, "");
+  SlideUpPage(ImageCells(ScreenImages[CreditsScreen]), PageIndicator::Hidden, 0, 1, "");
   WaitForEnterEscOrSpace();
-  SlideDownPage(UserScreen.data(), false, 0, 1);
+  SlideDownPage(UserScreen.data(), PageIndicator::Hidden, 0, 1);
   MoveCursor(formkit::StartupState.CursorCol, formkit::StartupState.CursorRow);
   CurrentAttr = formkit::StartupState.Attr;
   formkit::MainScreen.CursorNormal();

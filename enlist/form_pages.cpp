@@ -1,27 +1,24 @@
 #include "enlist/form_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "enlist/application_file.h"
+#include "enlist/category_questions.h"
 #include "enlist/menu.h"
 #include "enlist/page_slides.h"
 #include "enlist/screen_images.h"
+#include "enlist/video_effects.h"
 #include "formkit/form_manager.h"
+#include "formkit/keyboard.h"
 #include "formkit/memo_editor.h"
 #include "formkit/screen_writer.h"
 #include "formkit/string_helpers.h"
-
-ApplicationAnswersRecord ApplicationAnswers;
-
-void EssayLine::Set(std::string_view s) {
-  length = uint8_t(std::min(s.size(), sizeof text));
-  std::memcpy(text, s.data(), length);
-}
-
-void ClearAnswers() { ApplicationAnswers = {}; }
 
 namespace {
 
@@ -30,125 +27,77 @@ using formkit::EditField;
 using formkit::PictureField;
 using formkit::StringField;
 
-constexpr int GeneralInfo = 0, Musician = 9, Essay = 10;
+// Page ids: General Info, the categories 1-9, the essay.
+constexpr int GeneralInfo = 0, MusicianPage = int(Category::Musician), AnsiPage = 1, Essay = 10;
+constexpr int PageIdCount = 11;
 constexpr uint8_t PgUpCode = 9, PgDnCode = 10;
 
-constexpr ScreenImageIndex PageImages[] = {
-    GeneralInfoScreen, AnsiScreen,   RipScreen,     VgaScreen,      LoaderCoderScreen, UtilityCoderScreen,
-    BbsModScreen,      CourierScreen, TelecomScreen, MusicianScreen, EssayScreen,
-};
+// Fields dark grey while not edited or disabled, white while edited.
+constexpr uint8_t IdleFieldAttr = 8, EditedFieldAttr = 15, DisabledFieldAttr = 8;
 
-// What a field does beyond its place and size.
-enum class Extra { None, UpperCase, SysOp, NeedsSysOp };
+// The thank-you page is shown as page 11 of 12: its notice, no F10 hint.
+constexpr int ThanksPageCount = 12;
 
-// One field of a page: its answer (none for the SysOp flag), its first
-// cell, and either a free-text width and length or a mask.
-struct FieldLayout {
+// A save's failure stands on row 25, white on red, until the next key.
+constexpr int FailureRow = 25;
+constexpr uint8_t FailureAttr = 0x4F;
+
+// The essay's memo: 15 rows of 78 columns from (2, 8).
+constexpr int EssayColumn = 2, EssayRow = 8, EssayWidth = 78;
+
+// A field of a page and the answer it edits (none for the SysOp flag).
+struct PageField {
   AnswerMember answer;
-  int column, row;
-  int visibleWidth = 0, maxLength = 0;
-  std::string_view mask = {};
-  Extra extra = Extra::None;
+  FieldLayout field;
 };
-
-FieldLayout Text(AnswerMember answer, int column, int row, int visibleWidth, int maxLength,
-               Extra extra = Extra::None) {
-  return {answer, column, row, visibleWidth, maxLength, {}, extra};
-}
-FieldLayout Masked(AnswerMember answer, int column, int row, std::string_view mask,
-                 Extra extra = Extra::None) {
-  return {answer, column, row, 0, 0, mask, extra};
-}
-
-// Category pages: short answers in column 57, full-width ones from column 2.
-constexpr int Short = 57, Wide = 2;
-FieldLayout Number(AnswerMember answer, int row) { return Masked(answer, Short, row, "####"); }
-FieldLayout Brief(AnswerMember answer, int row) { return Text(answer, Short, row, 22, 50); }
-FieldLayout Tiny(AnswerMember answer, int row) { return Text(answer, Short, row, 4, 4); }
-FieldLayout Line(AnswerMember answer, int row, int maxLength = 80) {
-  return Text(answer, Wide, row, 77, maxLength);
-}
 
 constexpr std::string_view PhoneMask = "[###][###############]";
 
-// Pages 0-9 in visiting order.
-const std::vector<FieldLayout> PageFields[] = {
-    {Text(&A::Handle, 18, 16, 26, 50),
-     Text(&A::Abbreviation, 18, 17, 2, 2, Extra::UpperCase),
-     Text(&A::RealName, 18, 18, 26, 50),
-     Masked(&A::VoicePhone, 17, 19, PhoneMask),
-     Masked(&A::DataPhone, 17, 20, PhoneMask),
-     Masked(&A::DaytimePhone, 17, 21, PhoneMask),
-     Text(&A::EmailAddress, 18, 22, 26, 50),
-     Text(&A::CityState, 18, 23, 26, 50),
-     Masked(&A::Age, 62, 16, "###"),
-     Masked(&A::YearsBbsing, 62, 17, "###"),
-     Masked(nullptr, 64, 18, "!", Extra::SysOp),
-     Text(&A::BoardName, 62, 19, 17, 50, Extra::NeedsSysOp),
-     Masked(&A::BoardNumber, 61, 20, "[###][############]", Extra::NeedsSysOp),
-     Text(&A::PreviousGroups1, 47, 22, 32, 32),
-     Text(&A::PreviousGroups2, 47, 23, 32, 32),
-     Text(&A::GeneralComments, 24, 24, 55, 80)},
-    {Number(&A::AnsiYears, 5), Number(&A::AnsiPieces, 6), Number(&A::AnsiLargest, 7),
-     Brief(&A::AnsiTimePerPiece, 8), Number(&A::AnsiPerMonth, 9),
-     Brief(&A::AnsiFavoriteProgram, 10), Brief(&A::AnsiBestMode, 11), Line(&A::AnsiBestAt, 14),
-     Line(&A::AnsiFavoriteArtists, 17), Line(&A::AnsiComments1, 20, 77),
-     Line(&A::AnsiComments2, 21, 77), Line(&A::AnsiComments3, 22, 77),
-     Line(&A::AnsiComments4, 23, 77)},
-    {Number(&A::RipYears, 5), Number(&A::RipPieces, 6), Brief(&A::RipTimePerPiece, 7),
-     Number(&A::RipPerMonth, 8), Brief(&A::RipFavoriteProgram, 9), Line(&A::RipBestAt, 12),
-     Line(&A::RipFavoriteArtists, 15), Line(&A::RipComments1, 18, 77),
-     Line(&A::RipComments2, 19, 77), Line(&A::RipComments3, 20, 77),
-     Line(&A::RipComments4, 21, 77)},
-    {Number(&A::VgaYears, 5), Number(&A::VgaPieces, 6), Brief(&A::VgaTimePerPiece, 7),
-     Number(&A::VgaPerMonth, 8), Brief(&A::VgaFavoritePrograms1, 9),
-     Brief(&A::VgaFavoritePrograms2, 10), Brief(&A::VgaBestMode, 11), Line(&A::VgaBestAt, 14),
-     Line(&A::VgaFavoriteArtists, 17), Line(&A::VgaComments1, 20, 77),
-     Line(&A::VgaComments2, 21, 77), Line(&A::VgaComments3, 22, 77),
-     Line(&A::VgaComments4, 23, 77)},
-    {Number(&A::LoaderYears, 5), Number(&A::LoaderPrograms, 6),
-     Brief(&A::LoaderTimePerProgram, 7), Brief(&A::LoaderHowOften, 8),
-     Brief(&A::LoaderCrunchSize, 9), Brief(&A::LoaderVideoModes, 10),
-     Line(&A::LoaderLanguages1, 13), Line(&A::LoaderLanguages2, 14), Line(&A::LoaderEffects1, 17),
-     Line(&A::LoaderEffects2, 18), Line(&A::LoaderEffects3, 19), Line(&A::LoaderComments1, 22),
-     Line(&A::LoaderComments2, 23)},
-    {Number(&A::UtilityYears, 5), Number(&A::UtilityPrograms, 6),
-     Brief(&A::UtilityTimePerProgram, 7), Brief(&A::UtilityHowOften, 8),
-     Brief(&A::UtilityOperatingSystems, 9), Line(&A::UtilityLanguages1, 12),
-     Line(&A::UtilityLanguages2, 13), Line(&A::UtilityWishes1, 16), Line(&A::UtilityWishes2, 17),
-     Line(&A::UtilityWishes3, 18), Line(&A::UtilityComments1, 21),
-     Line(&A::UtilityComments2, 22), Line(&A::UtilityComments3, 23)},
-    {Number(&A::ModYears, 5), Number(&A::ModCount, 6), Brief(&A::ModTimePerMod, 7),
-     Brief(&A::ModHowOften, 8), Brief(&A::ModSoftware, 9), Line(&A::ModPastWork1, 12),
-     Line(&A::ModPastWork2, 13), Line(&A::ModPastWork3, 14), Line(&A::ModWishes1, 17),
-     Line(&A::ModWishes2, 18), Line(&A::ModWishes3, 19), Line(&A::ModComments1, 22),
-     Line(&A::ModComments2, 23)},
-    {Tiny(&A::CourierCallsOut, 5), Tiny(&A::CourierCallsIn, 6),
-     Tiny(&A::CourierBoardsPerMonth, 7), Brief(&A::CourierBestTime, 8),
-     Line(&A::CourierExpertise1, 11), Line(&A::CourierExpertise2, 12),
-     Line(&A::CourierExpertise3, 13), Line(&A::CourierExpertise4, 14),
-     Line(&A::CourierComments1, 17), Line(&A::CourierComments2, 18),
-     Line(&A::CourierComments3, 19), Line(&A::CourierComments4, 20),
-     Line(&A::CourierComments5, 21), Line(&A::CourierComments6, 22),
-     Line(&A::CourierComments7, 23)},
-    {Tiny(&A::TelecomYears, 5), Tiny(&A::TelecomCards, 6), Tiny(&A::TelecomConferences, 7),
-     Tiny(&A::TelecomVmbs, 8), Brief(&A::TelecomConferencesHowOften, 9),
-     Brief(&A::TelecomCardsHowOften, 10), Brief(&A::TelecomCardKinds, 11),
-     Line(&A::TelecomOtherSkills, 14), Line(&A::TelecomExperience1, 17),
-     Line(&A::TelecomExperience2, 18), Line(&A::TelecomExperience3, 19),
-     Line(&A::TelecomComments1, 22), Line(&A::TelecomComments2, 23)},
-    // The musician's answers are the Ansi artist's.
-    {Number(&A::AnsiYears, 5), Number(&A::AnsiPieces, 6), Number(&A::AnsiLargest, 7),
-     Brief(&A::AnsiTimePerPiece, 8), Number(&A::AnsiPerMonth, 9),
-     Brief(&A::AnsiFavoriteProgram, 10), Line(&A::AnsiBestAt, 13),
-     Line(&A::AnsiFavoriteArtists, 16), Line(&A::AnsiBestMode, 19, 77),
-     Line(&A::AnsiComments1, 22, 77), Line(&A::AnsiComments2, 23, 77)},
+const std::vector<PageField> GeneralInfoFields = {
+    {&A::Handle, {18, 16, 26, 50}},
+    {&A::Abbreviation, {18, 17, 2, 2, {}, FieldExtra::UpperCase}},
+    {&A::RealName, {18, 18, 26, 50}},
+    {&A::VoicePhone, {17, 19, 0, 0, PhoneMask}},
+    {&A::DataPhone, {17, 20, 0, 0, PhoneMask}},
+    {&A::DaytimePhone, {17, 21, 0, 0, PhoneMask}},
+    {&A::EmailAddress, {18, 22, 26, 50}},
+    {&A::CityState, {18, 23, 26, 50}},
+    {&A::Age, {62, 16, 0, 0, "###"}},
+    {&A::YearsBbsing, {62, 17, 0, 0, "###"}},
+    {nullptr, {64, 18, 0, 0, "!", FieldExtra::SysOp}},
+    {&A::BoardName, {62, 19, 17, 50, {}, FieldExtra::NeedsSysOp}},
+    {&A::BoardNumber, {61, 20, 0, 0, "[###][############]", FieldExtra::NeedsSysOp}},
+    {&A::PreviousGroups1, {47, 22, 32, 32}},
+    {&A::PreviousGroups2, {47, 23, 32, 32}},
+    {&A::GeneralComments, {24, 24, 55, 80}},
 };
+
+// The fields of pages 0-9 in visiting order: General Info's own table, then
+// each category's questions. Made on first use, when the question tables
+// of the other file are sure to be there.
+const std::vector<PageField>& PageFields(int page) {
+  static const auto pages = [] {
+    std::array<std::vector<PageField>, MusicianPage + 1> made;
+    made[GeneralInfo] = GeneralInfoFields;
+    for (int k = 1; k <= CategoryCount; ++k)
+      for (const Question& q : CategoryQuestions[size_t(k)].questions)
+        made[size_t(k)].push_back({q.answer, q.field});
+    return made;
+  }();
+  return pages[size_t(page)];
+}
+
+const uint8_t* PageImage(int page) {
+  ScreenImageIndex image = page == GeneralInfo ? GeneralInfoScreen
+                           : page == Essay     ? EssayScreen
+                                               : CategoryQuestions[size_t(page)].image;
+  return ImageCells(ScreenImages[image]);
+}
 
 // The field objects live as long as the program: General Info's keep their
 // last contents for the key hook and the save, and the musician page edits
 // through the Ansi page's objects.
-std::vector<std::unique_ptr<EditField>> FieldObjects[Musician];
+std::vector<std::unique_ptr<EditField>> FieldObjects[MusicianPage];
 formkit::MemoField EssayMemo;
 
 std::unique_ptr<EditField> MakeField(const FieldLayout& layout) {
@@ -158,16 +107,17 @@ std::unique_ptr<EditField> MakeField(const FieldLayout& layout) {
 
 // The place of `answer` in the table of `page`.
 size_t IndexOf(int page, AnswerMember answer) {
-  const auto& layouts = PageFields[page];
-  auto same = [&](const FieldLayout& s) { return s.answer == answer; };
-  return size_t(std::find_if(layouts.begin(), layouts.end(), same) - layouts.begin());
+  const auto& fields = PageFields(page);
+  auto same = [&](const PageField& f) { return f.answer == answer; };
+  return size_t(std::find_if(fields.begin(), fields.end(), same) - fields.begin());
 }
 
 EditField& FieldOf(int page, size_t index) {
-  if (page == Musician) return FieldOf(1, IndexOf(1, PageFields[Musician][index].answer));
+  if (page == MusicianPage)
+    return FieldOf(AnsiPage, IndexOf(AnsiPage, PageFields(MusicianPage)[index].answer));
   auto& objects = FieldObjects[page];
   if (objects.empty())
-    for (const FieldLayout& layout : PageFields[page]) objects.push_back(MakeField(layout));
+    for (const PageField& f : PageFields(page)) objects.push_back(MakeField(f.field));
   return *objects[index];
 }
 
@@ -182,9 +132,9 @@ PictureField& PictureOf(AnswerMember answer) {
 // A masked answer saved as its picture text ("[555][1234567        ]") goes
 // back into its field as the characters that were typed: put in whole, it
 // would show as "[[55][5][1234567     ]" and the next save would write that.
-std::string FieldValue(const FieldLayout& layout) {
-  const std::string& answer = ApplicationAnswers.*layout.answer;
-  const std::string_view mask = layout.mask;
+std::string FieldValue(const PageField& f) {
+  const std::string& answer = ApplicationAnswers.*f.answer;
+  const std::string_view mask = f.field.mask;
   bool hasLiteral = false, isPicture = answer.size() == mask.size();
   for (size_t i = 0; isPicture && i < mask.size(); ++i) {
     bool literal = !formkit::IsTypingPosition(mask[i]);
@@ -199,7 +149,8 @@ std::string FieldValue(const FieldLayout& layout) {
   return typed;
 }
 
-void BuildField(EditField& field, const FieldLayout& layout) {
+void BuildField(EditField& field, const PageField& f) {
+  const FieldLayout& layout = f.field;
   const bool sysOp = ApplicationAnswers.IsSysOp != 0;
   if (layout.mask.empty())
     static_cast<StringField&>(field).InitStringField(layout.column, layout.row, layout.visibleWidth,
@@ -208,55 +159,92 @@ void BuildField(EditField& field, const FieldLayout& layout) {
     static_cast<PictureField&>(field).InitPictureField(layout.column, layout.row, layout.mask);
   field.SetFillChar('.');
   switch (layout.extra) {
-    case Extra::UpperCase:
+    case FieldExtra::UpperCase:
       field.SetCaseWhileTyping(true);
       field.SetCaseMode(formkit::CaseUpper);
       break;
-    case Extra::SysOp:
+    case FieldExtra::SysOp:
       static_cast<PictureField&>(field).SetAllowedChars("ynYN");
       field.SetValue(sysOp ? "Y" : "N");
       return;
-    case Extra::NeedsSysOp: field.SetEnabled(sysOp); break;
-    case Extra::None: break;
+    case FieldExtra::NeedsSysOp: field.SetEnabled(sysOp); break;
+    case FieldExtra::None: break;
   }
-  field.SetValue(layout.mask.empty() ? ApplicationAnswers.*layout.answer : FieldValue(layout));
+  field.SetValue(layout.mask.empty() ? ApplicationAnswers.*f.answer : FieldValue(f));
 }
 
-void StoreField(EditField& field, const FieldLayout& layout) {
+void StoreField(EditField& field, const PageField& f) {
   std::string value = field.GetValue();
-  if (!layout.answer) {
+  if (!f.answer) {
     ApplicationAnswers.IsSysOp = value == "Y" ? 1 : 0;
     return;
   }
-  value.resize(std::min(value.size(), layout.mask.empty() ? FreeTextLimit : MaskedLimit));
-  ApplicationAnswers.*layout.answer = value;
+  value.resize(std::min(value.size(), f.field.mask.empty() ? FreeTextLimit : MaskedLimit));
+  ApplicationAnswers.*f.answer = value;
 }
-
-const uint8_t* PageImage(int page) { return ImageCells(ScreenImages[PageImages[page]]); }
 
 // The page the user turns to: the nearest ticked category of the entry's
 // range below or above `page`, or General Info when there is none.
 int NeighbourCategory(int page, int step, int firstCategory, int lastCategory) {
-  for (int k = page + step; k >= 1 && k <= 9; k += step)
+  for (int k = page + step; k >= 1 && k <= CategoryCount; k += step)
     if (k >= firstCategory && k <= lastCategory && CategorySet[size_t(k)]) return k;
   return GeneralInfo;
 }
 
-// F10: the phone-style answers take their mask's brackets, the file is
-// written and the thank-you screen shows the confirmation until Enter, Esc
-// or Space.
-void SaveApplication() {
-  formkit::MainScreen.CursorHide();
+// The page on display, for the key hook.
+struct OpenPage {
+  int page = GeneralInfo, number = 1, count = 1;
+  bool failureShown = false;
+};
+OpenPage Open;
+
+// The report of a failed save across row 25, over the indicator.
+void ShowSaveFailure(const std::string& text) {
+  std::string line = " " + text;
+  line.resize(size_t(80), ' ');
+  CurrentAttr = FailureAttr;
+  PutText(1, FailureRow, line);
+  Open.failureShown = true;
+  formkit::Beep();
+}
+
+// Row 25 as the page had it: the image's row and the indicator.
+void TakeDownSaveFailure() {
+  if (!Open.failureShown) return;
+  Open.failureShown = false;
+  const size_t rowBytes = 160, at = size_t(FailureRow - 1) * rowBytes;
+  std::memcpy(VideoPages() + at, PageImage(Open.page) + at, rowBytes);
+  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
+}
+
+// F10: the phone-style answers take their mask's brackets and the file is
+// written; the thank-you screen then shows the confirmation until Enter,
+// Esc or Space. A failure is reported on the page and nothing else changes.
+bool SaveApplication() {
   for (AnswerMember phone : {&A::VoicePhone, &A::DataPhone, &A::DaytimePhone, &A::BoardNumber})
     ApplicationAnswers.*phone = PictureOf(phone).GetPictureText();
-  WriteApplicationFile();
-  SlideUpPage(ImageCells(ScreenImages[ThanksScreen]), true, 11, 12, ConfirmationText());
+  if (int failure = WriteApplicationFile(); failure != 0) {
+    ShowSaveFailure(SaveFailureText(failure));
+    return false;
+  }
+  formkit::MainScreen.CursorHide();
+  SlideUpPage(ImageCells(ScreenImages[ThanksScreen]), PageIndicator::Shown, NoticePage,
+              ThanksPageCount, ConfirmationText());
   WaitForEnterEscOrSpace();
+  return true;
 }
+
+// While the pages run a 24-row terminal shows rows 2-25: row 1 is art, row
+// 25 the indicator and the F10 hint. Put back however the pages end.
+struct LowerRowsShown {
+  LowerRowsShown() { ShowLowerRowsWhenShort(true); }
+  ~LowerRowsShown() { ShowLowerRowsWhenShort(false); }
+};
 
 }  // namespace
 
 uint8_t PageHook(uint16_t&, int&, int&, int16_t&) {
+  TakeDownSaveFailure();
   const bool enable = GeneralInfoField(nullptr).GetValue() != "N";
   GeneralInfoField(&A::BoardName).SetEnabled(enable);
   GeneralInfoField(&A::BoardNumber).SetEnabled(enable);
@@ -268,13 +256,15 @@ uint8_t PageHook(uint16_t&, int&, int&, int16_t&) {
 }
 
 void RunApplicationPages(int firstCategory, int lastCategory) {
+  LowerRowsShown lowerRows;
   int pageCount = 2;
-  for (int k = 1; k <= 9; ++k) pageCount += CategorySet[size_t(k)] ? 1 : 0;
+  for (int k = 1; k <= CategoryCount; ++k) pageCount += CategorySet[size_t(k)] ? 1 : 0;
   int page = GeneralInfo, number = 1, essayFrom = GeneralInfo;
   bool done = false;
 
-  SlideUpPage(PageImage(page), true, number, pageCount, "");
-  formkit::FieldLook.SetFieldColours(8, 15, 8, 8);
+  SlideUpPage(PageImage(page), PageIndicator::Shown, number, pageCount, "");
+  formkit::FieldLook.SetFieldColours(IdleFieldAttr, EditedFieldAttr, IdleFieldAttr,
+                                     DisabledFieldAttr);
   formkit::MainScreen.CursorNormal();
   formkit::HotKeyItem hotKeys[5];
   hotKeys[0].InitHotKey(formkit::KeyUp, formkit::ActionPrevious);
@@ -284,29 +274,33 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
   hotKeys[4].InitHotKey(formkit::KeyEnter, formkit::ActionNext);
 
   while (!done) {
+    Open = {page, number, pageCount, false};
+    const auto& fields = PageFields(std::min(page, MusicianPage));
     formkit::NavKeysItem navKeys;
     navKeys.InitNavKeys();
     formkit::Form form;
     form.AddItem(&navKeys);
     if (page == Essay) {
-      EssayMemo.InitMemoField(2, 8, 78, 15, "");
+      EssayMemo.InitMemoField(EssayColumn, EssayRow, EssayWidth, EssayLines, "");
       EssayMemo.AttachLines(reinterpret_cast<uint8_t*>(ApplicationAnswers.Essay.data()),
                             EssayLines, EssayLineLength);
       EssayMemo.ReflowAll();
       form.AddItem(&EssayMemo);
     } else {
-      for (size_t i = 0; i < PageFields[page].size(); ++i)
-        BuildField(FieldOf(page, i), PageFields[page][i]);
+      for (size_t i = 0; i < fields.size(); ++i) BuildField(FieldOf(page, i), fields[i]);
       for (auto& key : hotKeys) form.AddItem(&key);
-      for (size_t i = 0; i < PageFields[page].size(); ++i) form.AddItem(&FieldOf(page, i));
+      for (size_t i = 0; i < fields.size(); ++i) form.AddItem(&FieldOf(page, i));
     }
     form.SetKeyHook(PageHook);
 
-    // The memo has stored the essay after every key, Esc or not.
-    const uint8_t code = form.RunForm();
-    if (page != Essay)
-      for (size_t i = 0; i < PageFields[page].size(); ++i)
-        StoreField(FieldOf(page, i), PageFields[page][i]);
+    // A failed save goes back into the same form, the cursor in the field
+    // F10 was pressed in. The memo has stored the essay after every key.
+    uint8_t code;
+    do {
+      code = form.RunForm();
+      if (page != Essay)
+        for (size_t i = 0; i < fields.size(); ++i) StoreField(FieldOf(page, i), fields[i]);
+    } while (code == formkit::ActionFinish && !SaveApplication());
 
     switch (code) {
       case formkit::ActionEscape: done = true; break;
@@ -319,7 +313,7 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
             page = essayFrom;
           else
             page = NeighbourCategory(page, -1, firstCategory, lastCategory);
-          SlideUpPage(PageImage(page), true, number, pageCount, "");
+          SlideUpPage(PageImage(page), PageIndicator::Shown, number, pageCount, "");
         }
         break;
       case PgDnCode:
@@ -331,15 +325,13 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
           } else {
             page = NeighbourCategory(page, 1, firstCategory, lastCategory);
           }
-          SlideDownPage(PageImage(page), true, number, pageCount);
+          SlideDownPage(PageImage(page), PageIndicator::Shown, number, pageCount);
         }
         break;
-      case formkit::ActionFinish:
-        SaveApplication();
-        done = true;
-        break;
+      case formkit::ActionFinish: done = true; break;
     }
   }
   formkit::MainScreen.CursorHide();
-  SlideDownPage(ImageCells(ScreenImages[MenuScreen]), false, 0, 1);
+  ShowLowerRowsWhenShort(false);
+  SlideDownPage(ImageCells(ScreenImages[MenuScreen]), PageIndicator::Hidden, 0, 1);
 }

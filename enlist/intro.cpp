@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "enlist/form_pages.h"
+#include "enlist/application_answers.h"
 #include "enlist/menu.h"
 #include "enlist/palette_effects.h"
 #include "enlist/screen_images.h"
@@ -13,15 +13,23 @@ std::array<uint8_t, PageBytes> UserScreen{};
 
 namespace {
 
-constexpr int VirtualRowBytes = 320;
-constexpr int LeftHalf = 0, RightHalf = 160;
+constexpr int Rows = 25, RowBytes = 160;
+constexpr int VirtualColumns = 160, VirtualRowBytes = 2 * RowBytes;
+constexpr int LeftHalf = 0, RightHalf = RowBytes;
+constexpr int VideoPageCount = 7;
+
+// The pan, in pixels across the virtual screen: from the right half, first
+// drifting further right and slowing, then back all the way left.
+constexpr int RightHalfX = 720, StartSpeed = -36, EndX = 8, FinalX = 1;
+constexpr unsigned HoldMs = 1000, PanStepMs = 20, AfterPanMs = 300, WhiteMs = 500;
 
 // An 80x25 image into one half of the 160-column virtual screen, from
 // virtual row `firstRow` down.
 void CopyToHalf(ScreenImageIndex image, int half, int firstRow = 0) {
   const uint8_t* cells = ImageCells(ScreenImages[image]);
-  for (int r = 0; r < 25; ++r)
-    std::memcpy(VideoPages() + (r + firstRow) * VirtualRowBytes + half, cells + r * 160, 160);
+  for (int r = 0; r < Rows; ++r)
+    std::memcpy(VideoPages() + (r + firstRow) * VirtualRowBytes + half, cells + r * RowBytes,
+                RowBytes);
 }
 
 }  // namespace
@@ -31,11 +39,11 @@ void PlayIntro() {
   std::memcpy(UserScreen.data(), video, PageBytes);
 
   SetTextMode();
-  std::memset(video, 0, 7 * PageBytes);
+  std::memset(video, 0, VideoPageCount * PageBytes);
   formkit::MainScreen.CursorHide();
-  SetVirtualWidth(160);
+  SetVirtualWidth(VirtualColumns);
   WaitForRetrace();
-  PanVirtualScreen(720, 0);  // the right half
+  PanVirtualScreen(RightHalfX, 0);
   CopyToHalf(LogoScreen, RightHalf);
   // Past 720 the view runs off each row's end into the left half of the row
   // below, so the logo's tail goes there one row down and the scene goes on
@@ -46,19 +54,19 @@ void PlayIntro() {
   // The view drifts right, slowing, until six logo columns are left, then
   // swings back over the left half, where the backdrop is put in place
   // while it is out of sight.
-  int x = 720, speed = -36;
+  int x = RightHalfX, speed = StartSpeed;
   WaitForRetrace();
-  PauseMs(1000);
+  PauseMs(HoldMs);
   do {
-    PauseMs(20);
+    PauseMs(PanStepMs);
     x -= speed;
     ++speed;
     PanVirtualScreen(x, 0);
-    if (x == 720) CopyToHalf(MenuBackdrop, LeftHalf);
-  } while (x != 8);
-  PanVirtualScreen(1, 0);
+    if (x == RightHalfX) CopyToHalf(MenuBackdrop, LeftHalf);
+  } while (x != EndX);
+  PanVirtualScreen(FinalX, 0);
   SavePalette();
-  PauseMs(300);
+  PauseMs(AfterPanMs);
 
   // Back to 80-column rows, behind a white palette.
   std::memcpy(MenuBackup.data(), video, PageBytes);
@@ -66,7 +74,7 @@ void PlayIntro() {
   formkit::MainScreen.CursorHide();
   std::memcpy(video, MenuBackup.data(), PageBytes);
   LoadPalette(WhitePalette);
-  PauseMs(500);
+  PauseMs(WhiteMs);
 
   std::memcpy(video, ImageCells(ScreenImages[MenuScreen]), PageBytes);
   ClearAnswers();  // once a run: answers outlast every trip into the pages

@@ -8,13 +8,27 @@
 #include "enlist/screen_images.h"
 #include "enlist/video_effects.h"
 
-std::array<uint8_t, 10> CategorySet{};
 std::array<uint8_t, PageBytes> MenuBackup{};
 int CurrentEntry = 1;
 
 namespace {
 
 constexpr uint8_t EntryAttr = 0x0A, HighlightAttr = 0x3A;
+constexpr uint8_t FrameAttr = 8, KeyNameAttr = 7, TickAttr = 7;
+constexpr int EntryRow = 20, EntryCount = 4;
+
+// Key bytes as ReadKeyCode gives them; an extended key's scan code follows
+// a 0.
+constexpr uint8_t ExtendedKey = 0, EnterByte = 13, EscByte = 27, SpaceByte = 32;
+constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanDown = 0x50, ScanRight = 0x4D,
+                  ScanHome = 0x47, ScanEnd = 0x4F;
+
+// The chooser returns the item, or the item plus one of these.
+constexpr int LeftOffset = 20, SelectedOffset = 50;
+
+// Single-line frame characters of code page 437.
+constexpr char TopLeft = '\xDA', TopRight = '\xBF', BottomLeft = '\xC0', BottomRight = '\xD9',
+               Horizontal = '\xC4', Vertical = '\xB3';
 
 // The four entries of row 20: the cells their highlight covers and the
 // categories they lead to.
@@ -25,7 +39,7 @@ struct TopEntry {
 constexpr TopEntry TopEntries[] = {
     {}, {10, 10, 1, 3}, {21, 14, 4, 6}, {36, 22, 7, 8}, {59, 12, 9, 9},
 };
-constexpr int Musician = 4;
+constexpr int MusicianEntry = 4;
 
 struct SubMenu {
   int innerRows;
@@ -61,7 +75,7 @@ void ShowInviteOnlyNotice() {
   uint8_t* video = VideoPages();
   CopyScreen(video + PageOneOffset, video);
   DrawPopupBox(5, 11, 1, 68, "");
-  CurrentAttr = 7;
+  CurrentAttr = KeyNameAttr;
   PutText(7, 12, InviteOnlyNotice);
   WaitAnyKey();
   CopyScreen(video, video + PageOneOffset);
@@ -84,16 +98,16 @@ void MoveHighlight(int entry) {
 int ReadMenuKey() {
   for (;;) {
     uint8_t c = ReadKeyCode();
-    if (c == 0) {
+    if (c == ExtendedKey) {
       switch (ReadKeyCode()) {
-        case 0x48: case 0x4B: return KeyPrevious;
-        case 0x50: case 0x4D: return KeyNext;
-        case 0x47: return KeyFirst;
-        case 0x4F: return KeyLast;
+        case ScanUp: case ScanLeft: return KeyPrevious;
+        case ScanDown: case ScanRight: return KeyNext;
+        case ScanHome: return KeyFirst;
+        case ScanEnd: return KeyLast;
       }
-    } else if (c == 13 || c == 32) {
+    } else if (c == EnterByte || c == SpaceByte) {
       return KeyChoose;
-    } else if (c == 27) {
+    } else if (c == EscByte) {
       return KeyLeave;
     }
   }
@@ -102,18 +116,18 @@ int ReadMenuKey() {
 int ReadChooserKey() {
   for (;;) {
     uint8_t c = ReadKeyCode();
-    if (c == 0) {
+    if (c == ExtendedKey) {
       switch (ReadKeyCode()) {
-        case 0x48: return KeyPrevious;
-        case 0x50: return KeyNext;
-        case 0x47: return KeyFirst;
-        case 0x4F: return KeyLast;
+        case ScanUp: return KeyPrevious;
+        case ScanDown: return KeyNext;
+        case ScanHome: return KeyFirst;
+        case ScanEnd: return KeyLast;
       }
-    } else if (c == 13) {
+    } else if (c == EnterByte) {
       return KeyChoose;
-    } else if (c == 32) {
+    } else if (c == SpaceByte) {
       return KeySelect;
-    } else if (c == 27) {
+    } else if (c == EscByte) {
       return KeyLeave;
     }
   }
@@ -135,8 +149,8 @@ int RunChooser(int count, int column, int row, int current, const std::string_vi
       case KeyNext: next = current == count ? 1 : current + 1; break;
       case KeyFirst: next = 1; break;
       case KeyLast: next = count; break;
-      case KeyLeave: CurrentAttr = savedAttr; return current + 20;
-      case KeySelect: CurrentAttr = savedAttr; return current + 50;
+      case KeyLeave: CurrentAttr = savedAttr; return current + LeftOffset;
+      case KeySelect: CurrentAttr = savedAttr; return current + SelectedOffset;
       case KeyChoose: CurrentAttr = savedAttr; return current;
     }
     paint(EntryAttr);
@@ -165,21 +179,21 @@ void PutPipeText(int column, int row, std::string_view text) {
 
 void DrawPopupBox(int column, int row, int innerRows, int innerWidth, std::string_view title) {
   uint8_t savedAttr = CurrentAttr;
-  CurrentAttr = 8;
+  CurrentAttr = FrameAttr;
   int lead = (innerWidth - int(title.size())) / 2;
   MoveCursor(column, row);
-  ConsoleWrite("\xDA" + std::string(lead, '\xC4'));
-  CurrentAttr = 7;
+  ConsoleWrite(TopLeft + std::string(size_t(lead), Horizontal));
+  CurrentAttr = KeyNameAttr;
   ConsoleWrite(title);
-  CurrentAttr = 8;
-  ConsoleWrite(std::string(innerWidth - lead - title.size(), '\xC4') + "\xBF");
-  std::string inside = "\xB3" + std::string(innerWidth, ' ') + "\xB3";
+  CurrentAttr = FrameAttr;
+  ConsoleWrite(std::string(innerWidth - lead - title.size(), Horizontal) + TopRight);
+  std::string inside = Vertical + std::string(size_t(innerWidth), ' ') + Vertical;
   for (int i = 1; i <= innerRows; ++i) {
     MoveCursor(column, row + i);
     ConsoleWrite(inside);
   }
   MoveCursor(column, row + innerRows + 1);
-  ConsoleWrite("\xC0" + std::string(innerWidth, '\xC4') + "\xD9");
+  ConsoleWrite(BottomLeft + std::string(size_t(innerWidth), Horizontal) + BottomRight);
   CurrentAttr = savedAttr;
   MoveCursor(1, 1);
 }
@@ -192,16 +206,16 @@ void WaitAnyKey() {
 void WaitForEnterEscOrSpace() {
   for (;;) {
     uint8_t c = ReadKeyCode();
-    if (c == 13 || c == 27 || c == 32) return;
+    if (c == EnterByte || c == EscByte || c == SpaceByte) return;
   }
 }
 
 void HighlightEntry(int entry) {
-  PaintAttr(TopEntries[entry].column, 20, TopEntries[entry].width, HighlightAttr);
+  PaintAttr(TopEntries[entry].column, EntryRow, TopEntries[entry].width, HighlightAttr);
 }
 
 void UnhighlightEntry(int entry) {
-  PaintAttr(TopEntries[entry].column, 20, TopEntries[entry].width, EntryAttr);
+  PaintAttr(TopEntries[entry].column, EntryRow, TopEntries[entry].width, EntryAttr);
 }
 
 bool RunSubMenu(int entry) {
@@ -216,15 +230,15 @@ bool RunSubMenu(int entry) {
   PutPipeText(PopupColumn + 1, PopupRow + 2, std::string(PopupWidth, '-'));
   for (int k = 1; k <= count; ++k)
     PutPipeText(menu.templateColumn, FirstItemRow + k - 1, menu.templateRow);
-  CurrentAttr = 7;
+  CurrentAttr = TickAttr;
   int current = 1;
   int result;
   for (;;) {
     for (int k = 1; k <= count; ++k)
       PutText(TickColumn, FirstItemRow + k - 1, flag(k) ? "X" : " ");
     result = RunChooser(count, ItemColumn, FirstItemRow, current, menu.items.data());
-    if (result <= 50 || result > 50 + count) break;
-    current = result - 50;
+    if (result <= SelectedOffset || result > SelectedOffset + count) break;
+    current = result - SelectedOffset;
     flag(current) ^= 1;
     if (current == menu.inviteOnlyItem) {
       ShowInviteOnlyNotice();
@@ -243,14 +257,14 @@ void RunMenu() {
     while (!chosen) {
       CategorySet.fill(0);
       switch (ReadMenuKey()) {
-        case KeyPrevious: MoveHighlight(CurrentEntry == 1 ? 4 : CurrentEntry - 1); break;
-        case KeyNext: MoveHighlight(CurrentEntry == 4 ? 1 : CurrentEntry + 1); break;
+        case KeyPrevious: MoveHighlight(CurrentEntry == 1 ? EntryCount : CurrentEntry - 1); break;
+        case KeyNext: MoveHighlight(CurrentEntry == EntryCount ? 1 : CurrentEntry + 1); break;
         case KeyFirst: if (CurrentEntry > 1) MoveHighlight(1); break;
-        case KeyLast: if (CurrentEntry < 4) MoveHighlight(4); break;
+        case KeyLast: if (CurrentEntry < EntryCount) MoveHighlight(EntryCount); break;
         case KeyLeave: return;
         case KeyChoose:
-          if (CurrentEntry == Musician) {
-            CategorySet[9] = 1;
+          if (CurrentEntry == MusicianEntry) {
+            Ticked(Category::Musician) = 1;
             chosen = true;
           } else {
             chosen = RunSubMenu(CurrentEntry);

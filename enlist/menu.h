@@ -8,14 +8,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "enlist/application_answers.h"
 
 // Codes of ReadMenuKey and ReadChooserKey.
 constexpr int KeyLeave = 0, KeyPrevious = 1, KeyNext = 2, KeyFirst = 3, KeyLast = 4,
               KeySelect = 253, KeyChoose = 255;
-
-// The categories a run of the form pages is for, one flag (0 or 1) per
-// category 1-9; element 0 is unused.
-extern std::array<uint8_t, 10> CategorySet;
 
 // The menu screen under a pop-up, put back when it closes.
 extern std::array<uint8_t, PageBytes> MenuBackup;

@@ -2,36 +2,39 @@
 
 #include <algorithm>
 
+#include "console/machine.h"
 #include "enlist/video_effects.h"
+
+namespace port = console::port;
 
 Palette SavedPalette;
 Palette WhitePalette;
 Palette FadePalette;
 
 void SavePalette() {
-  for (int k = 0; k < 64; ++k) {
-    OutPort(0x3C7, uint8_t(k));
-    SavedPalette[k].red = InPort(0x3C9);
-    SavedPalette[k].green = InPort(0x3C9);
-    SavedPalette[k].blue = InPort(0x3C9);
-    WhitePalette[k] = {63, 63, 63};
+  for (int k = 0; k < PaletteEntries; ++k) {
+    OutPort(port::DacReadIndex, uint8_t(k));
+    SavedPalette[k].red = InPort(port::DacData);
+    SavedPalette[k].green = InPort(port::DacData);
+    SavedPalette[k].blue = InPort(port::DacData);
+    WhitePalette[k] = {FullComponent, FullComponent, FullComponent};
   }
 }
 
 void LoadPalette(const Palette& table) {
-  for (int k = 0; k < 64; ++k) {
-    OutPort(0x3C8, uint8_t(k));
-    OutPort(0x3C9, table[k].red);
-    OutPort(0x3C9, table[k].green);
-    OutPort(0x3C9, table[k].blue);
+  for (int k = 0; k < PaletteEntries; ++k) {
+    OutPort(port::DacWriteIndex, uint8_t(k));
+    OutPort(port::DacData, table[k].red);
+    OutPort(port::DacData, table[k].green);
+    OutPort(port::DacData, table[k].blue);
   }
 }
 
 void FadeFromWhite() {
-  std::array<bool, 64> done{};
+  std::array<bool, PaletteEntries> done{};
   FadePalette = WhitePalette;
   for (;;) {
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < PaletteEntries; ++k) {
       DacColor& c = FadePalette[k];
       const DacColor& target = SavedPalette[k];
       if (c.red > target.red) --c.red;

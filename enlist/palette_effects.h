@@ -6,7 +6,10 @@
 
 #include "console/console.h"
 
-using Palette = std::array<DacColor, 64>;
+constexpr int PaletteEntries = 64;
+constexpr uint8_t FullComponent = 63;  // a DAC component's brightest
+
+using Palette = std::array<DacColor, PaletteEntries>;
 
 extern Palette SavedPalette;
 extern Palette WhitePalette;

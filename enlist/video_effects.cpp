@@ -1,10 +1,21 @@
 #include "enlist/video_effects.h"
 
 #include "console/console.h"
+#include "console/machine.h"
 
 namespace {
 
+using console::AttributeController;
+using console::Crtc;
+
 constexpr int ScreenColumns = 80, ScreenRows = 25;
+constexpr int ScanLinesPerRow = 16, PixelsPerColumn = 9, VirtualColumns = 160;
+
+// Bit 5 of the attribute controller's index keeps the display fed from the
+// palette while a register is written.
+constexpr uint8_t PaletteAccess = 0x20;
+// The preset row scan register's bits above the row scan.
+constexpr uint8_t AboveRowScan = uint8_t(~Crtc::RowScanMask);
 
 int CellOffset(int column, int row) { return (row - 1) * 160 + (column - 1) * 2; }
 
@@ -40,38 +51,43 @@ void WaitForNextRetrace() {
 
 void ScrollToScanLine(int line) {
   WaitForDisplay();
-  WriteCrtc(0x08, uint8_t(line % 16));
-  unsigned start = unsigned(line / 16) * 80;
-  WriteCrtc(0x0D, uint8_t(start));
-  WriteCrtc(0x0C, uint8_t(start >> 8));
+  WriteCrtc(Crtc::PresetRowScan, uint8_t(line % ScanLinesPerRow));
+  unsigned start = unsigned(line / ScanLinesPerRow) * ScreenColumns;
+  WriteCrtc(Crtc::StartLow, uint8_t(start));
+  WriteCrtc(Crtc::StartHigh, uint8_t(start >> 8));
   WaitForRetrace();
 }
 
 void SetSplitLine(int line) {
   WaitForRetrace();
-  WriteCrtc(0x18, uint8_t(line));
-  uint8_t overflow = ReadCrtc(0x07) & ~0x10;
-  WriteCrtc(0x07, uint8_t(overflow | ((line >> 8 & 1) << 4)));
-  uint8_t maxScan = ReadCrtc(0x09) & ~0x40;
-  WriteCrtc(0x09, uint8_t(maxScan | ((line >> 9 & 1) << 6)));
+  // Ten bits: 0-7 in the line compare register, 8 and 9 in the overflow
+  // and maximum scan line registers, whose other bits stay.
+  WriteCrtc(Crtc::LineCompare, uint8_t(line));
+  uint8_t overflow = ReadCrtc(Crtc::Overflow) & uint8_t(~Crtc::OverflowLineCompare8);
+  WriteCrtc(Crtc::Overflow, uint8_t(overflow | (line >> 8 & 1 ? Crtc::OverflowLineCompare8 : 0)));
+  uint8_t maxScan = ReadCrtc(Crtc::MaxScanLine) & uint8_t(~Crtc::MaxScanLineCompare9);
+  WriteCrtc(Crtc::MaxScanLine, uint8_t(maxScan | (line >> 9 & 1 ? Crtc::MaxScanLineCompare9 : 0)));
   WaitForRetrace();
 }
 
 void SetVirtualWidth(int columns) {
-  WriteCrtc(0x13, uint8_t(columns / 2));
+  WriteCrtc(Crtc::RowWidth, uint8_t(columns / 2));
   WaitForRetrace();
 }
 
 void PanVirtualScreen(int x, int y) {
-  unsigned start = unsigned(x / 9 + (y / 16) * 160);
-  WriteCrtc(0x0C, uint8_t(start >> 8));
-  WriteCrtc(0x0D, uint8_t(start));
+  unsigned start = unsigned(x / PixelsPerColumn + (y / ScanLinesPerRow) * VirtualColumns);
+  WriteCrtc(Crtc::StartHigh, uint8_t(start >> 8));
+  WriteCrtc(Crtc::StartLow, uint8_t(start));
   // The new start address is latched when blanking begins.
   WaitInputStatus(StatusBlanking, 0);
   WaitInputStatus(StatusBlanking, StatusBlanking);
-  WriteCrtc(0x08, uint8_t((ReadCrtc(0x08) & 0xE0) | (y % 16)));
-  InPort(0x3DA);  // the attribute controller now expects an index
-  OutPort(0x3C0, 0x33);
-  OutPort(0x3C0, uint8_t((x + 8) % 9));
+  WriteCrtc(Crtc::PresetRowScan,
+            uint8_t((ReadCrtc(Crtc::PresetRowScan) & AboveRowScan) | (y % ScanLinesPerRow)));
+  InPort(console::port::InputStatus);  // the attribute controller now expects an index
+  OutPort(console::port::AttrIndexData, AttributeController::PixelPanning | PaletteAccess);
+  // A 9-pixel cell pans 8, 0, 1, ... 7 for shifts of 0-8 pixels.
+  OutPort(console::port::AttrIndexData,
+          uint8_t((x + PixelsPerColumn - 1) % PixelsPerColumn));
   WaitForNextRetrace();
 }

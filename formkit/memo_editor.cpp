@@ -70,6 +70,7 @@ std::string MemoField::GetLine(int n) {
 
 void MemoField::SetLine(int n, std::string_view text) {
   if (!Attached || n < 1 || n > LineCount) return;
+  if (text.size() > size_t(WrapWidth)) refused_ = true;
   uint8_t* record = Lines + size_t(n - 1) * size_t(LineLength + 1);
   size_t length = std::min(text.size(), size_t(WrapWidth));
   record[0] = uint8_t(length);
@@ -86,6 +87,7 @@ void MemoField::DeleteLine(int n) {
 
 void MemoField::InsertLine(int n) {
   if (!Attached || n < 1 || n > LineCount) return;
+  if (!GetLine(LineCount).empty()) refused_ = true;
   size_t size = size_t(LineLength + 1);
   uint8_t* record = Lines + size_t(n - 1) * size;
   std::memmove(record + size, record, size_t(LineCount - n) * size);
@@ -194,13 +196,13 @@ uint8_t MemoField::ProcessKey(uint16_t key, int col, int row) {
       default:
         if (!Editable) break;
         if (key >= 32 && key <= 255)
-          TypeChar(uint8_t(key));
+          Kept(&MemoField::TypeChar, uint8_t(key));
         else if (key == KeyBackspace)
           Backspace();
         else if (key == KeyDel)
           DeleteAtCursor();
         else if (key == KeyEnter)
-          BreakParagraph();
+          Kept(&MemoField::BreakParagraph);
         else if (key == KeyIns)
           ToggleInsert();
     }
@@ -333,9 +335,29 @@ void MemoField::BarClick(int row) {
 
 // ---- Editing ---------------------------------------------------------------
 
+void MemoField::Kept(void (MemoField::*edit)(uint8_t), uint8_t ch) {
+  const std::string lines(reinterpret_cast<const char*>(Lines),
+                          size_t(LineCount) * size_t(LineLength + 1));
+  const int topLine = TopLine, cursorCol = CursorCol, cursorRow = CursorRow;
+  const std::string currentLine = CurrentLine;
+  refused_ = false;
+  (this->*edit)(ch);
+  if (!refused_) return;
+  refused_ = false;
+  std::memcpy(Lines, lines.data(), lines.size());
+  TopLine = topLine;
+  CursorCol = cursorCol;
+  CursorRow = cursorRow;
+  CurrentLine = currentLine;
+  RedrawRows();
+  Beep();
+}
+
+void MemoField::Refuse() { refused_ = true; }
+
 void MemoField::TypeChar(uint8_t ch) {
   int line = CurrentLineNumber();
-  if (line == Capacity && CursorCol > WrapWidth) return;
+  if (line == Capacity && CursorCol > WrapWidth) return Refuse();
   size_t at = size_t(CursorCol - 1);
   if (InsertMode)
     CurrentLine.insert(at, 1, char(ch));
@@ -380,9 +402,10 @@ void MemoField::Backspace() {
   DeleteAtCursor();
 }
 
-void MemoField::BreakParagraph() {
+void MemoField::BreakParagraph(uint8_t) {
   int line = CurrentLineNumber();
-  if (line >= Capacity - 1) return;
+  // Two lines at least follow the break: the empty one and the text's.
+  if (line >= Capacity - 1) return Refuse();
   std::string tail = CurrentLine.substr(size_t(CursorCol - 1));
   CurrentLine.resize(size_t(CursorCol - 1));
   SetLine(line, CurrentLine);

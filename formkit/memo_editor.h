@@ -68,6 +68,7 @@ class MemoField : public FormItem {
     int cursorLine;
     int pendingLine;
   };
+  bool refused_ = false;  // the edit would drop written text, or cannot act
   WrapState BeginWrap();
   std::string FetchLine(int n, const WrapState& w);
   void StoreLine(int n, std::string_view text, WrapState& w);
@@ -92,10 +93,15 @@ class MemoField : public FormItem {
   void LastPage();
   void Click(int col, int row);
   void BarClick(int row);
+  // Runs an edit that may push text past the last line; when it would drop
+  // written text, everything is put back as it was and the key is refused
+  // with a beep.
+  void Kept(void (MemoField::*edit)(uint8_t), uint8_t ch = 0);
+  void Refuse();
   void TypeChar(uint8_t ch);
   void DeleteAtCursor();
   void Backspace();
-  void BreakParagraph();
+  void BreakParagraph(uint8_t = 0);
   void ToggleInsert();
 };
 

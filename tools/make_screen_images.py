@@ -607,13 +607,18 @@ BUBBLES = [".", "∙", "o", "°", "O"]
 
 def bubbles(s, column, bottom, top, colours=(3, 11, 15), seed=0, keep=None):
     """A trail of bubbles growing as they rise."""
+    bubbles_of(s, column, bottom, top, BUBBLES, colours, seed, keep)
+
+
+def bubbles_of(s, column, bottom, top, marks, colours, seed=0, keep=None):
+    """A trail of `marks`, small to large, rising from `bottom` to `top`."""
     rng = random.Random(seed)
     r = bottom
     while r >= top:
-        size = min(len(BUBBLES) - 1, (bottom - r) * len(BUBBLES) // max(1, bottom - top + 1))
+        size = min(len(marks) - 1, (bottom - r) * len(marks) // max(1, bottom - top + 1))
         col = column + rng.choice((-1, 0, 0, 1))
         if not (keep and keep(r, col)):
-            s.put(r, col, BUBBLES[size], attr(colours[min(len(colours) - 1, size * len(colours) // 5)]))
+            s.put(r, col, marks[size], attr(colours[min(len(colours) - 1, size * len(colours) // len(marks))]))
         r -= rng.choice((1, 2, 2, 3))
 
 
@@ -698,10 +703,12 @@ def phone_box(s, row, column, digits):
     box(s, row, column + 5, digits)
 
 
-def rule(s, row):
+RULE_END = "----─-─-──-──-───"
+
+
+def rule(s, row, end=RULE_END):
     """A rule of "-" and "─" across the screen: dashes at both ends that close
-    up into a solid line."""
-    end = "----─-─-──-──-───"
+    up into a solid line, in the rhythm `end` gives."""
     s.put(row, 1, end + "─" * (WIDTH - 2 * len(end)) + end[::-1], LABEL)
 
 
@@ -718,19 +725,73 @@ def long_question(s, row, label, answer_rows):
         box(s, r, 1, 77)
 
 
-def category_form(title, short, long_, accent, empty_rows=()):
+def category_form(title, short, long_, accent, empty_rows=(), scene=None, end=RULE_END,
+                  boxes=()):
+    """A category page: its rules, title and questions, the group's tag, and
+    the category's own scene (`scene(s, free, accent)`) in the room the
+    questions leave."""
     s = Screen()
-    rule(s, 1)
+    rule(s, 1, end)
     s.put(2, 1, title, LABEL)
-    rule(s, 3)
-    rule(s, 24)
+    rule(s, 3, end)
+    rule(s, 24, end)
     for row, label, width in short:
         short_question(s, row, label, width)
     for row, label, answer_rows in long_:
         long_question(s, row, label, answer_rows)
+    for row, column, width in boxes:
+        box(s, row, column, width)
     title_tag(s, accent)
-    form_scene(s, accent, empty_rows)
+    if scene:
+        scene(s, room_of(s, empty_rows), accent)
+    else:
+        form_scene(s, accent, empty_rows)
     return s
+
+
+def room_of(s, empty_rows=()):
+    """free(row, column): no text within two columns of the cell, and the row
+    not kept empty."""
+    text = [[s.cell(r, c)[0] not in (32, 0, 255) for c in range(1, WIDTH + 1)]
+            for r in range(1, HEIGHT + 1)]
+
+    def free(row, column):
+        if not (4 <= row <= 23 and 1 <= column <= WIDTH) or row in empty_rows:
+            return False
+        return not any(text[row - 1][c - 1]
+                       for c in range(max(1, column - 2), min(WIDTH, column + 2) + 1))
+    return free
+
+
+def find_room(free, width, height, rows=range(4, 23), columns=range(1, WIDTH), apart=0):
+    """The first (row, column) of `rows` x `columns`, top to bottom and left to
+    right, where `width` x `height` cells are all free, and `apart` rows
+    above and below them too (as far as the scene's rows 4-23 go)."""
+    def clear(r, c):
+        return all(free(r + j, c + i) for j in range(height) for i in range(width)) and all(
+            free(r + j, c + i) for j in [*range(-apart, 0), *range(height, height + apart)]
+            if 4 <= r + j <= 23 for i in range(width))
+    return next(((r, c) for r in rows for c in columns
+                 if c + width - 1 <= WIDTH and r + height - 1 <= 23 and clear(r, c)), None)
+
+
+# The picture's own corner: right of the short answers' first boxes, rows 4-6.
+CORNER_ROWS, CORNER_COLUMNS = range(4, 8), range(62, WIDTH)
+
+
+def place_sprite(s, free, pixels, palette, rows=CORNER_ROWS, columns=CORNER_COLUMNS):
+    """`pixels` at the first place with room for it; that place, or None."""
+    width = max(len(line) for line in pixels)
+    place = find_room(free, width, (len(pixels) + 1) // 2, rows, columns)
+    if place:
+        sprite(s, *place, pixels, palette)
+    return place
+
+
+def rising(s, free, column, bottom, top, marks, colours, seed):
+    """Marks (bubbles, notes, stars) rising from `bottom` to `top` where there
+    is room, growing as they go."""
+    bubbles_of(s, column, bottom, top, marks, colours, seed, keep=lambda r, c: not free(r, c))
 
 
 def form_scene(s, accent, empty_rows=()):
@@ -1020,6 +1081,176 @@ LANGUAGES = "What programming languages are you fluent in :"
 NBSP = "\u00a0"  # code page 437 character 255
 
 
+# ---- The category pages' scenes --------------------------------------------
+#
+# Each category page has a picture of its own, placed where its questions
+# leave room: the first free place from the top left that takes it whole.
+
+def sine_wave(width, height, period, colours):
+    """A demo's sine scroller as pixels: one dot a column, coloured by its
+    height."""
+    rows = [[" "] * width for _ in range(height)]
+    for x in range(width):
+        y = round((height - 1) / 2 * (1 - math.sin(2 * math.pi * x / period)))
+        rows[y][x] = colours[min(len(colours) - 1, y * len(colours) // height)]
+    return ["".join(line) for line in rows]
+
+
+def equaliser(heights, height=6):
+    """A tracker's level bars, red at the top, yellow, then green."""
+    rows = []
+    for y in range(height):
+        shade = "r" if y < height // 3 else "y" if y < 2 * height // 3 else "g"
+        rows.append("".join((shade if height - y <= h else " ") + " " for h in heights))
+    return rows
+
+
+# An ANSI artist's brush laying a stroke of the sixteen colours.
+ANSI_BRUSH = ["             hh",
+              "           hhh ",
+              "         ggh   ",
+              "      bbBgg    ",
+              "    bBBbb      ",
+              "1234bb  b      "]
+# RIPscrip draws with vectors and the mouse: a circle, a line, the pointer.
+RIP_VECTORS = [" ooo       X   ",
+               "o   o  l   XX  ",
+               "o   o l    XwX ",
+               " ooo l     XwwX",
+               "    l      XwXX",
+               "   l       X  X"]
+# VGA: a sunset in more colours than text mode has, the way 320x200 shows it.
+VGA_SUNSET = ["     yyyyyy     ",
+              "   yyYYYYYYyy   ",
+              "  oooooooooooo  ",
+              " rrrrrrrrrrrrrr ",
+              "bbbbbbbbbbbbbbbb",
+              " BB  BBBBB  BBB "]
+# A utility coder's floppy: shutter, label, write-protect notch.
+FLOPPY = ["gggggggggg ",
+          "gkllllllkkk",
+          "gkLLLLLLkkd",
+          "gkkkkkkkkkd",
+          "gkkmmmmmkkd",
+          "kkkmmdmmkd "]
+# A BBS on a monitor: the menu in the board's colours, the cursor.
+MONITOR = ["GGGGGGGGGGGGGg",
+           "GbBBbBBBbbbbbk",
+           "Gbbbbbbbbbbbbk",
+           "GbBBBbbBBbCbbk",
+           "gkkkkkkkkkkkkk",
+           "     kkkk     "]
+# A courier works around the clock: the clock, and the modem with its lights.
+CLOCK = ["  WWwww  ",
+         " W..h..w ",
+         "W...h...d",
+         "w...hmm.d",
+         " w.....d ",
+         "  wdddd  "]
+MODEM = ["            ",
+         "kkkkkkkkkkkk",
+         "k1k2k3kkkkkk",
+         "kkkkkkkkkkkk"]
+# Telecom: the telephone.
+PHONE = [" HHhhhhhhhh ",
+         "Hhh      hhd",
+         "hh  DDDd  dd",
+         "   Dd..dd   ",
+         "  DDdddddd  ",
+         "  dddddddd  "]
+
+NOTES = ["\x0d", "\x0e"]  # ♪ ♫
+STARS = [".", "∙", "*", "☼"]
+
+
+def scatter(s, free, marks, colours, seed, share=0.03):
+    """`marks` strewn where the long questions leave room on their rows."""
+    rng = random.Random(seed)
+    for row in range(9, 23):
+        for column in range(30, WIDTH):
+            if free(row, column) and rng.random() < share:
+                s.put(row, column, rng.choice(marks), attr(rng.choice(colours)))
+
+
+def ansi_scene(s, free, accent):
+    dark, bright = accent
+    place = place_sprite(s, free, ANSI_BRUSH, {"h": 6, "g": 7, "b": dark, "B": bright, "1": 12,
+                                                "2": 14, "3": 10, "4": 11, "5": 9, "6": 13})
+    # the colour bar of an ANSI editor
+    bar = find_room(free, 16, 1, rows=range(9, 23), columns=range(30, 66))
+    if bar:
+        for k in range(16):
+            s.put(bar[0], bar[1] + k, FULL if k else LIGHT, attr(k or 8))
+    if bar:
+        rising(s, free, bar[1] + 17, bar[0], 4, BUBBLES, (dark, bright), 21)
+
+
+def rip_scene(s, free, accent):
+    dark, bright = accent
+    place_sprite(s, free, RIP_VECTORS, {"o": bright, "l": dark, "X": 15, "w": 7})
+    button = find_room(free, 8, 1, rows=range(9, 23), columns=range(40, 72))
+    if button:  # a RIPscrip button
+        s.put(button[0], button[1], "▐", attr(7))
+        s.put(button[0], button[1] + 1, "  OK  ", attr(0, 7))
+        s.put(button[0], button[1] + 7, "▌", attr(8))
+
+
+def vga_scene(s, free, accent):
+    place_sprite(s, free, VGA_SUNSET, {"y": 14, "Y": 15, "o": 6, "r": 12, "b": 1, "B": 9})
+    # a 256-colour ramp, as far as sixteen colours and the shades go; not on
+    # row 10, whose second programs box has no label
+    ramp_at = find_room(free, 15, 1, rows=range(12, 23), columns=range(30, 66))
+    if ramp_at:
+        for k, (char, fg, bg) in enumerate(ramp(15, 11, 9, 1, 0)[:15]):
+            s.put(ramp_at[0], ramp_at[1] + k, char, attr(fg, bg))
+
+
+def loader_scene(s, free, accent):
+    dark, bright = accent
+    place_sprite(s, free, sine_wave(16, 6, 16, "WBbd"), {"W": 15, "B": bright, "b": dark, "d": 8})
+    scatter(s, free, STARS, (8, 8, 7, 15), 41)
+
+
+def utility_scene(s, free, accent):
+    dark, bright = accent
+    place_sprite(s, free, FLOPPY, {"g": 7, "k": 8, "d": 0, "l": bright, "L": 15, "m": 7})
+    prompt = find_room(free, 6, 1, rows=range(11, 23), columns=range(66, 75))
+    if prompt:
+        s.put(prompt[0], prompt[1], "C:\\>", attr(7))
+        s.put(prompt[0], prompt[1] + 4, "_", attr(bright))
+
+
+def bbsmod_scene(s, free, accent):
+    dark, bright = accent
+    place_sprite(s, free, MONITOR, {"G": 15, "g": 7, "k": 8, "b": dark, "B": bright, "C": 15})
+    line = find_room(free, 14, 1, rows=range(11, 23), columns=range(30, 68))
+    if line:
+        s.put(line[0], line[1], "CONNECT 14400", attr(dark))
+
+
+def courier_scene(s, free, accent):
+    dark, bright = accent
+    place_sprite(s, free, CLOCK, {"W": 15, "w": bright, "d": dark, ".": 8, "h": 15, "m": 7})
+    modem = find_room(free, 13, 2, rows=range(9, 23), columns=range(30, 66))
+    if modem:
+        sprite(s, *modem, MODEM, {"k": 8, "1": 10, "2": 12, "3": 14})
+
+
+def telecom_scene(s, free, accent):
+    dark, bright = accent
+    place = place_sprite(s, free, PHONE, {"H": 15, "h": bright, "D": bright, "d": dark, ".": 7})
+    if place:  # the ring
+        for k, mark in enumerate((")", ")", "»")):
+            if free(place[0] + 1, place[1] + 13 + k):
+                s.put(place[0] + 1, place[1] + 13 + k, mark, attr(bright if k == 2 else dark))
+
+
+def musician_scene(s, free, accent):
+    dark, bright = accent
+    place_sprite(s, free, equaliser([2, 4, 6, 5, 3, 6, 4, 2]), {"r": 12, "y": 14, "g": 10})
+    scatter(s, free, NOTES, (dark, dark, bright), 61, 0.04)
+
+
 def ansi_screen():
     return category_form("Ansi Artist Infoform.", [
         (5, "Years drawing Ansi", 4),
@@ -1033,7 +1264,7 @@ def ansi_screen():
         (13, BEST_AT, [14]),
         (16, "Favorite ANSI Artists :", [17]),
         (19, COMMENTS, range(20, 24)),
-    ], (0x03, 0x0B))
+    ], (0x03, 0x0B), scene=ansi_scene, end="--─-─--──-──-───")
 
 
 def rip_screen():
@@ -1047,7 +1278,7 @@ def rip_screen():
         (11, BEST_AT, [12]),
         (14, "Favorite RIP Artists :", [15]),
         (17, COMMENTS, range(18, 22)),
-    ], (0x05, 0x0D))
+    ], (0x05, 0x0D), scene=rip_scene, end="-─-─-─--─-──-───")
 
 
 def vga_screen():
@@ -1062,8 +1293,8 @@ def vga_screen():
         (13, BEST_AT, [14]),
         (16, "Favorite VGA Artists :", [17]),
         (19, COMMENTS, range(20, 24)),
-    ], (0x01, 0x09))
-    box(s, 10, 56, 22)
+    ], (0x01, 0x09), scene=vga_scene, end="─--─-─-──-─-────",
+        boxes=[(10, 56, 22)])
     return s
 
 
@@ -1080,7 +1311,7 @@ def loader_screen():
         (16, "What kind of effects can you code (Scrolling, Morphing, Vectors, etc) :",
          [17, 18, 19]),
         (21, COMMENTS, [22, 23]),
-    ], (0x02, 0x0A))
+    ], (0x02, 0x0A), scene=loader_scene, end="---─--─-─-──────")
 
 
 def utility_screen():
@@ -1095,7 +1326,7 @@ def utility_screen():
         (15, "What kind of programs can you develop/wish to develop under Kelp :",
          [16, 17, 18]),
         (20, COMMENTS, [21, 22, 23]),
-    ], (0x06, 0x0E))
+    ], (0x06, 0x0E), scene=utility_scene, end="─-─-─-─-─-─-────")
 
 
 def bbsmod_screen():
@@ -1111,7 +1342,7 @@ def bbsmod_screen():
         (16, "What kind of modifications can you develop/wish to develop under Brinic :",
          [17, 18, 19]),
         (21, COMMENTS, [22, 23]),
-    ], (0x04, 0x0C))
+    ], (0x04, 0x0C), scene=bbsmod_scene, end="--──--──--──────")
 
 
 def courier_screen():
@@ -1123,7 +1354,7 @@ def courier_screen():
     ], [
         (10, "What are your fields of expertise (codes, cells, etc.)", range(11, 15)),
         (16, COMMENTS, range(17, 24)),
-    ], (0x03, 0x0B))
+    ], (0x03, 0x0B), scene=courier_scene, end="-──-──-──-──────")
 
 
 def telecom_screen():
@@ -1141,7 +1372,7 @@ def telecom_screen():
         (16, "Describe shortly your previous telecom experience (if any) :",
          [17, 18, 19]),
         (21, COMMENTS, [22, 23]),
-    ], (0x05, 0x0D))
+    ], (0x05, 0x0D), scene=telecom_scene, end="-─--─---─----───")
 
 
 def musician_screen():
@@ -1157,7 +1388,7 @@ def musician_screen():
         (15, "Favorite computer musicians :", [16]),
         (18, "What would you consider your strongest/weakest points :", [19]),
         (21, COMMENTS, [22, 23]),
-    ], (0x06, 0x0E))
+    ], (0x06, 0x0E), scene=musician_scene, end="--─---─-─--─-───")
 
 
 def essay_screen():

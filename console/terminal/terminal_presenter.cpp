@@ -16,6 +16,15 @@
 #include "console/scan_out.h"
 #include "console/terminal/terminal_modes.h"
 
+namespace {
+
+bool lowerRowsWhenShort = false;
+
+}  // namespace
+
+void ShowLowerRowsWhenShort(bool on) { lowerRowsWhenShort = on; }
+bool LowerRowsWhenShort() { return lowerRowsWhenShort; }
+
 namespace console {
 
 namespace {
@@ -158,6 +167,7 @@ void TerminalPresenter::Present() {
 }
 
 void TerminalPresenter::WriteFrame() {
+  writer_.lowerRowsWhenShort = LowerRowsWhenShort();
   std::string bytes = writer_.Update(TextFrameOf(TheMachine), TheMachine.font);
   if (writer_.CursorStyleSent() && !modes_.cursorStyleChanged) {
     modes_.cursorStyleChanged = true;

@@ -391,7 +391,8 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
   if (rows_ == ScreenRows - 1) {
     // 24 rows show rows 1-24 of the screen, or 2-25 while the cursor is on
     // row 25, where a program reads a line of input.
-    int origin = frame.cursorVisible && frame.cursorRow == ScreenRows - 1 ? -1 : 0;
+    bool lower = lowerRowsWhenShort || (frame.cursorVisible && frame.cursorRow == ScreenRows - 1);
+    int origin = lower ? -1 : 0;
     if (origin != originRow_) {
       originRow_ = origin;
       valid_ = false;

@@ -47,6 +47,7 @@ class TerminalWriter {
   ColorMode Mode() const { return mode_; }
 
   bool synchronizedOutput = true;  // wrap large updates in private mode 2026
+  bool lowerRowsWhenShort = false;  // 24 rows show rows 2-25 whatever the cursor
 
  private:
   // A cell as the terminal shows it. Colours are in the mode's terms: RGB,

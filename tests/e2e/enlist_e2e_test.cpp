@@ -1,8 +1,8 @@
 // enlist in a real terminal (tmux): the intro ends on the menu, the
 // sub-menus open, tick and close, the program waits without using the
 // processor, and Esc hands the shell's screen back with exit code 0; a whole
-// application typed page by page and saved; a save that the directory
-// refuses.
+// application typed page by page and saved; at 80x24 a save that the
+// directory refuses, then made.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,7 +182,7 @@ TEST(EnlistInTmux, AWholeApplicationTypedPageByPageIsSavedByteForByte) {
   Fill(tmux, "Second paragraph.");
   ASSERT_TRUE(tmux.WaitForText("[to join Kelp because the art is great.....")) << tmux.Capture();
   tmux.SendKeys({"F10"});
-  ASSERT_TRUE(tmux.WaitForText("I have created TS-Kelp.APP in the current dir.")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("I have created TS-KELP.APP in the current dir.")) << tmux.Capture();
   EXPECT_EQ(ReadFile(dir.path + "/TS-KELP.APP"),
             ReadFile(std::string(TEST_SOURCE_DIR) + "/tests/enlist/expected/programmer.app"));
 
@@ -226,27 +226,43 @@ TEST(EnlistInTmux, AClickMovesTheCursorToAnotherField) {
   EXPECT_EQ(tmux.WaitForExit(10000), 0);
 }
 
-// A directory the user may not write to: the save ends the program with the
-// system's error number, the terminal restored and the report on the shell's
-// screen.
-TEST(EnlistInTmux, AnUnwritableDirectoryEndsWithARuntimeError) {
+// At 80x24 the form pages show rows 2-25, where the page indicator and the
+// F10 hint are. A directory the user may not write to: the save is
+// reported on the page, the answers stay, and F10 saves once it may.
+TEST(EnlistInTmux, At80x24AnUnwritableDirectoryIsReportedAndF10TriesAgain) {
   TempDir dir;
   ASSERT_EQ(::chmod(dir.path.c_str(), 0555), 0);
   // root writes anywhere: the program runs as nobody then.
   std::string command = ENLIST_PATH;
   if (::geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
-  TmuxSession tmux(80, 25, dir.path);
+  TmuxSession tmux(80, 24, dir.path);
   tmux.Run(command);
   ASSERT_TRUE(tmux.WaitForText("Telecommunications", 30000)) << tmux.Capture();
-  tmux.SendKeys({"End", "Enter"});
+  tmux.SendKeys({"End", "Enter"});  // Musician
   ASSERT_TRUE(tmux.WaitForText("page 1 of 3")) << tmux.Capture();
+  EXPECT_EQ(RowOf(tmux, "page 1 of 3"), 24) << tmux.Capture();
+  tmux.SendKeys({"PgDn", "PgDn"});
+  ASSERT_TRUE(tmux.WaitForText("page 3 of 3")) << tmux.Capture();
+  EXPECT_EQ(RowOf(tmux, "[F10 to save application]"), 24) << tmux.Capture();
+  tmux.SendLiteral("Why I should join.");
+  ASSERT_TRUE(tmux.WaitForText("[Why I should join.")) << tmux.Capture();
+
   tmux.SendKeys({"F10"});
-  EXPECT_EQ(tmux.WaitForExit(10000), EACCES);
-  EXPECT_EQ(tmux.Display("#{alternate_on}"), "0");
-  std::string shell = tmux.Capture();
-  EXPECT_NE(shell.find("Runtime error 013 at enlist/application_file.cpp:"), std::string::npos) << shell;
-  EXPECT_EQ(shell.find("Handle"), std::string::npos) << shell;
-  ::chmod(dir.path.c_str(), 0755);
+  ASSERT_TRUE(tmux.WaitForText("Cannot write !!-KELP.APP: Permission denied")) << tmux.Capture();
+  EXPECT_EQ(RowOf(tmux, "Cannot write"), 24);
+  EXPECT_TRUE(tmux.WaitForText("[Why I should join.")) << "the essay is kept";
+  EXPECT_EQ(tmux.Display("#{alternate_on}"), "1") << "the program goes on";
+
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+  tmux.SendKeys({"F10"});
+  ASSERT_TRUE(tmux.WaitForText("I have created !!-KELP.APP in the current dir.")) << tmux.Capture();
+  EXPECT_NE(ReadFile(dir.path + "/!!-KELP.APP").find("\r\nWhy I should join.\r\n"), std::string::npos);
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Telecommunications")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("wanderlee", 5000)) << tmux.Capture();
+  tmux.SendKeys({"Enter"});
+  EXPECT_EQ(tmux.WaitForExit(10000), 0);
 }
 
 }  // namespace

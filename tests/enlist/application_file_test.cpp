@@ -1,10 +1,18 @@
 // The application file against files written by hand, the name rules, the
-// confirmation, and a failing create or write ending the program.
+// confirmation, and saves that fail leaving the directory as it was.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +20,7 @@
 #include "enlist/application_file.h"
 #include "enlist/form_pages.h"
 #include "enlist/menu.h"
+#include "tests/enlist/as_nobody.h"
 #include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
@@ -244,14 +253,14 @@ TEST(WriteApplicationFile, WritesTheFileByteForByte) {
   ForEachCase(
       std::vector<FileCase>{
           {"sysop_ansi.app", SysOpAnsi, "A-KELP.APP", "A",
-           "I have created A-Kelp.APP in the current dir."},
+           "I have created A-KELP.APP in the current dir."},
           {"plain_rip_vga.app", PlainRipVga, "!!-KELP.APP", "!!",
-           "I have created !!-Kelp.APP in the current dir."},
-          {"coders.app", Coders, "TS-KELP.APP", "TS", "I have created TS-Kelp.APP in the current dir."},
+           "I have created !!-KELP.APP in the current dir."},
+          {"coders.app", Coders, "TS-KELP.APP", "TS", "I have created TS-KELP.APP in the current dir."},
           {"couriers.app", Couriers, "X_-KELP.APP", "X:",
-           "I have created X_-Kelp.APP in the current dir."},
+           "I have created X_-KELP.APP in the current dir."},
           {"musician.app", Musician, "A_-KELP.APP", "A/",
-           "I have created A_-Kelp.APP in the current dir.", Everything},
+           "I have created A_-KELP.APP in the current dir.", Everything},
       },
       [](const FileCase& c) {
         WorkDir dir;
@@ -295,43 +304,139 @@ TEST(WriteApplicationFile, CodePageLettersAreNamedInUtf8) {
   A.Abbreviation = "\x82";  // é
   WriteApplicationFile();
   EXPECT_EQ(FilesHere(), std::vector<std::string>{"\xC3\xA9-KELP.APP"});
-  EXPECT_EQ(ConfirmationText(), "I have created \x82-Kelp.APP in the current dir.");
+  EXPECT_EQ(ConfirmationText(), "I have created \x82-KELP.APP in the current dir.");
 }
 
-// A file the system refuses ends the program with its error number and the
-// report on standard output.
-TEST(WriteApplicationFile, AFailureEndsTheProgramWithTheErrorNumber) {
+// Everything in the current directory: each name with its bytes, or what
+// kind of thing it is when it is no regular file.
+std::map<std::string, std::string> DirectoryNow() {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const auto status = std::filesystem::symlink_status(entry.path());
+    const std::string name = entry.path().filename().string();
+    if (std::filesystem::is_regular_file(status))
+      found[name] = ReadFile(name);
+    else
+      found[name] = "<kind " + std::to_string(int(status.type())) + ">";
+  }
+  return found;
+}
+
+
+// A save that cannot be made leaves the directory exactly as it was: the
+// old application intact, no half-written file and nothing left over, and
+// the answers as they were.
+TEST(WriteApplicationFile, AFailedSaveLeavesTheDirectoryAsItWas) {
   struct Case {
     std::string name;
     std::function<void()> prepare;
-    int error;
+    int failure;
+    bool asNobody = false;
   };
   ForEachCase(
-      {Case{"the name is a directory", [] { std::filesystem::create_directory("TS-KELP.APP"); },
-            EISDIR},
-       Case{"the disk is full",
-            [] { std::filesystem::create_symlink("/dev/full", "TS-KELP.APP"); }, ENOSPC}},
+      {Case{"a directory has the name",
+            [] { std::filesystem::create_directory("TS-KELP.APP"); }, EISDIR},
+       // Opening a FIFO for writing would wait for a reader for good.
+       Case{"a FIFO has the name", [] { ASSERT_EQ(mkfifo("TS-KELP.APP", 0644), 0); },
+            NotARegularFile},
+       Case{"a link has the name",
+            [] { std::filesystem::create_symlink("/dev/full", "TS-KELP.APP"); },
+            NotARegularFile},
+       Case{"the directory is read-only",
+            [] {
+              testing_support::WriteFile("TS-KELP.APP", "an older application\r\n");
+              std::filesystem::permissions(".", std::filesystem::perms(0555));
+            },
+            EACCES, true},
+       Case{"the old application is read-only",
+            [] {
+              testing_support::WriteFile("TS-KELP.APP", "an older application\r\n");
+              std::filesystem::permissions("TS-KELP.APP", std::filesystem::perms(0444));
+              std::filesystem::permissions(".", std::filesystem::perms(0777));
+            },
+            EACCES, true}},
       [](const Case& c) {
         WorkDir dir;
         c.prepare();
-        console::HeadlessPresenter p;
-        bool returned = false;
-        int code = testing_support::RunHeadless(
-            [&] {
-              ClearAnswers();
-              Coders();
-              WriteApplicationFile();
-              returned = true;
-            },
-            p);
-        EXPECT_EQ(code, c.error);
-        EXPECT_FALSE(returned);
-        char number[8];
-        std::snprintf(number, sizeof number, "%03d", c.error);
-        EXPECT_TRUE(p.processOutput.starts_with(std::string("Runtime error ") + number + " at "))
-            << p.processOutput;
-        EXPECT_NE(p.processOutput.find("application_file.cpp:"), std::string::npos);
+        ClearAnswers();
+        Coders();
+        const std::string before = ApplicationText();
+        const auto files = DirectoryNow();
+        int failure;
+        {
+          std::optional<enlist_test::AsNobody> nobody;
+          if (c.asNobody) nobody.emplace();
+          failure = WriteApplicationFile();
+        }
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(DirectoryNow(), files);
+        EXPECT_EQ(ApplicationText(), before);
+        std::filesystem::permissions(".", std::filesystem::perms(0700));
       });
+}
+
+// A save the system stops in the middle (here the file size limit, after the
+// first kilobyte) leaves no file under the name and nothing beside it.
+TEST(WriteApplicationFile, ASaveStoppedInTheMiddleLeavesNoFile) {
+  WorkDir dir;
+  ClearAnswers();
+  Everything();
+  ASSERT_GT(ApplicationText().size(), 1024u);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int failure = WriteApplicationFile();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(failure, EFBIG);
+  EXPECT_TRUE(FilesHere().empty());
+}
+
+// On a full file system the older application stays whole, and once there
+// is room the same save writes the new one.
+TEST(WriteApplicationFile, AFullFileSystemKeepsTheOlderApplication) {
+  WorkDir dir;
+  std::filesystem::create_directory("disk");
+  if (mount("kelp_test", "disk", "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "no small file system to fill (mounting needs root): " << std::strerror(errno);
+  struct Unmount {
+    std::string dir;
+    ~Unmount() {
+      EXPECT_EQ(chdir(dir.c_str()), 0);
+      EXPECT_EQ(umount("disk"), 0);
+    }
+  } unmount{dir.path};
+  ASSERT_EQ(chdir("disk"), 0);
+  ClearAnswers();
+  SysOpAnsi();
+  A.Abbreviation = "TS";
+  testing_support::WriteFile("TS-KELP.APP", Expected("coders.app"));
+  // Fill every block that is left.
+  {
+    std::ofstream filler("filler", std::ios::binary);
+    const std::string block(512, 'f');
+    while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+    }
+  }
+  const auto files = DirectoryNow();
+  EXPECT_EQ(WriteApplicationFile(), ENOSPC);
+  EXPECT_EQ(DirectoryNow(), files);
+  EXPECT_EQ(SaveFailureText(ENOSPC), "Cannot write TS-KELP.APP: No space left on device");
+
+  std::filesystem::remove("filler");
+  EXPECT_EQ(WriteApplicationFile(), 0);
+  EXPECT_EQ(FilesHere(), std::vector<std::string>{"TS-KELP.APP"});
+  EXPECT_EQ(ReadFile("TS-KELP.APP"), ApplicationText());
+}
+
+TEST(SaveFailureText, NamesTheFileAndTheReason) {
+  ClearAnswers();
+  A.Abbreviation = "A:";
+  EXPECT_EQ(SaveFailureText(EACCES), "Cannot write A_-KELP.APP: Permission denied");
+  EXPECT_EQ(SaveFailureText(NotARegularFile), "Cannot write A_-KELP.APP: not a regular file");
 }
 
 }  // namespace

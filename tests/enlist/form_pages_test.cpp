@@ -4,20 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/headless_presenter.h"
+#include "console/terminal/terminal_writer.h"
+#include "enlist/application_file.h"
 #include "enlist/enlist_main.h"
 #include "enlist/form_pages.h"
 #include "enlist/menu.h"
 #include "enlist/screen_images.h"
 #include "formkit/startup_state.h"
+#include "tests/enlist/as_nobody.h"
 #include "tests/support/cases.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/vterm_oracle.h"
 
 using namespace console;
 using testing_support::AttrAt;
@@ -281,7 +286,7 @@ TEST(FormPages, ASavedPhoneNumberComesBackAsTyped) {
   r.Press({Tab, Tab, Tab});
   r.Type("5551234567");
   r.Press({F10});
-  EXPECT_EQ(TextAt(17, 16, 46), "I have created !!-Kelp.APP in the current dir.");
+  EXPECT_EQ(TextAt(17, 16, 46), "I have created !!-KELP.APP in the current dir.");
   EXPECT_EQ(ApplicationAnswers.VoicePhone, "[555][1234567        ]");
   EXPECT_EQ(ApplicationAnswers.DataPhone, "[   ][               ]");
   EXPECT_EQ(ApplicationAnswers.BoardNumber, "[   ][            ]");
@@ -304,6 +309,73 @@ TEST(FormPages, ASavedPhoneNumberComesBackAsTyped) {
   EXPECT_EQ(TextAt(17, 20, 22), "[...][...............]");
   again.Press({F10, Enter});
   EXPECT_EQ(ReadFile("!!-KELP.APP"), first);
+}
+
+// A save the directory refuses is reported on the page, in words, and keeps
+// every answer; the next key puts the indicator back, and F10 once the
+// directory takes the file writes it.
+TEST(FormPages, AFailedSaveIsReportedOnThePageAndF10TriesAgain) {
+  WorkDir dir;
+  std::filesystem::permissions(".", std::filesystem::perms(0555));
+  PagesRun r({1}, 1, 3);
+  r.Type("Tin Soldier");
+  r.Press({Tab});
+  r.Type("ts");
+  const int bells = r.run.presenter.bells;
+  {
+    enlist_test::AsNobody nobody;
+    r.Press({F10});
+  }
+  std::string report = " Cannot write TS-KELP.APP: Permission denied";
+  report.resize(80, ' ');
+  EXPECT_EQ(RowText(25), report);
+  EXPECT_EQ(AttrAt(1, 25), 0x4F);
+  EXPECT_EQ(AttrAt(80, 25), 0x4F);
+  EXPECT_GT(r.run.presenter.bells, bells);
+  EXPECT_FALSE(r.returned);
+  EXPECT_EQ(PageShown(), "General Info");
+  EXPECT_EQ(TextAt(18, 16, 12), "Tin Soldier.");
+  EXPECT_EQ(CursorNow().row, 17) << "the cursor stays in the field F10 was pressed in";
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+
+  r.Type("x");  // refused: the field holds two characters
+  EXPECT_EQ(Indicator(), "pgup/dn to advance pages - page 1 of 3");
+  EXPECT_EQ(AttrAt(1, 25), AttrAt(1, 25, ImageCells(ScreenImages[GeneralInfoScreen])));
+
+  std::filesystem::permissions(".", std::filesystem::perms(0777));
+  r.Press({F10});
+  EXPECT_EQ(TextAt(17, 16, 46), "I have created TS-KELP.APP in the current dir.");
+  EXPECT_EQ(ReadFile("TS-KELP.APP"), ApplicationText());
+  EXPECT_NE(ReadFile("TS-KELP.APP").find("Handle        : Tin Soldier "), std::string::npos);
+  r.Press({Enter});
+  EXPECT_TRUE(r.returned);
+}
+
+// A 24-row terminal shows rows 2-25 while the pages run: the indicator and
+// the F10 hint on row 25 are what it must not leave out.
+TEST(FormPages, ATwentyFourRowTerminalShowsTheIndicatorAndTheSaveHint) {
+  PagesRun r({9}, 9, 9);
+  auto shownRows = [&] {
+    TerminalWriter writer(ColorMode::TrueColor);
+    writer.Resize(80, 24);
+    writer.lowerRowsWhenShort = LowerRowsWhenShort();
+    testing_support::VtermOracle term(80, 24);
+    term.Feed(writer.Update(r.run.Shown(), TheMachine.font));
+    std::vector<std::string> rows;
+    for (int row = 0; row < 24; ++row) rows.push_back(term.RowText(row));
+    return rows;
+  };
+  std::vector<std::string> rows = shownRows();
+  EXPECT_NE(rows[22].find("Additional Comments :"), std::string::npos) << "General Info's row 24";
+  EXPECT_NE(rows[23].find("pgup/dn to advance pages - page 1 of 3"), std::string::npos);
+  r.Press({PgDn, PgDn});
+  rows = shownRows();
+  EXPECT_NE(rows[0].find("Essay."), std::string::npos) << "the title on row 2";
+  EXPECT_NE(rows[23].find("[F10 to save application]"), std::string::npos);
+  EXPECT_NE(rows[23].find("page 3 of 3"), std::string::npos);
+  r.Press({Esc});
+  EXPECT_TRUE(r.returned);
+  EXPECT_FALSE(LowerRowsWhenShort()) << "the menu is shown from row 1 again";
 }
 
 // The whole program: answers outlast Esc and a run through another entry,

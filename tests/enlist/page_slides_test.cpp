@@ -72,10 +72,11 @@ enum class Slide { Up, Down };
 
 void RunSlide(Slide slide, const Screen& image, bool show, int page, int count,
               const std::string& notice = {}) {
+  const PageIndicator indicator = show ? PageIndicator::Shown : PageIndicator::Hidden;
   if (slide == Slide::Up)
-    SlideUpPage(image.data(), show, page, count, notice);
+    SlideUpPage(image.data(), indicator, page, count, notice);
   else
-    SlideDownPage(image.data(), show, page, count);
+    SlideDownPage(image.data(), indicator, page, count);
 }
 
 TEST(PageSlides, SplitLineStepsPacedByRetraceAndTenMillisecondPauses) {

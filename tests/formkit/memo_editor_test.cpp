@@ -95,6 +95,9 @@ void MoveTo(MemoField& memo, int line, int col) {
 }
 
 const std::string Full = Repeat("abcd ", 15) + "ef ";  // 78 characters
+
+// The speaker's beeps so far.
+int Bells() { return static_cast<console::HeadlessPresenter&>(console::CurrentPresenter()).bells; }
 const std::string A70 = std::string(70, 'a');
 
 // ---- Editing ---------------------------------------------------------------
@@ -108,6 +111,7 @@ TEST(MemoField, EditingKeys) {
     std::vector<uint16_t> keys;
     std::vector<std::string> expected;  // then empty lines
     int cursorLine, cursorCol;
+    bool refused = false;  // with a beep, everything as it was
   };
   const Case cases[] = {
       {"typing past column 78 moves the last word and the cursor to line 2",
@@ -150,14 +154,32 @@ TEST(MemoField, EditingKeys) {
        {"Hello ", "", "world", "", "Second para"}, 3, 1},
       {"Enter at the end of a paragraph leaves two empty lines",
        {"Hello", "", "next"}, 1, 6, false, {KeyEnter}, {"Hello", "", "", "next"}, 3, 1},
-      {"Enter drops line 15",
+      {"Enter that would push line 15 off is refused",
        {"one", "two", "", "", "", "", "", "", "", "", "", "", "", "14", "15"}, 2, 1, false,
+       {KeyEnter}, {"one", "two", "", "", "", "", "", "", "", "", "", "", "", "14", "15"}, 2, 1,
+       true},
+      {"Enter may drop an empty line 15",
+       {"one", "two", "", "", "", "", "", "", "", "", "", "", "", "14", ""}, 2, 1, false,
        {KeyEnter}, {"one", "", "", "two", "", "", "", "", "", "", "", "", "", "", "14"}, 4, 1},
-      {"Enter on line 14 is ignored", {"a", "", "", "", "", "", "", "", "", "", "", "", "", "ab", "x"},
+      // The paragraph break kept before the next paragraph takes a second line.
+      {"Enter on a full essay keeps line 14",
+       {"Hello world", "", "a", "", "b", "", "c", "", "d", "", "e", "", "f", "fourteen", ""}, 1, 7,
+       false, {KeyEnter},
+       {"Hello world", "", "a", "", "b", "", "c", "", "d", "", "e", "", "f", "fourteen", ""}, 1, 7,
+       true},
+      {"Enter on line 14 is refused", {"a", "", "", "", "", "", "", "", "", "", "", "", "", "ab", "x"},
        14, 2, false, {KeyEnter},
-       {"a", "", "", "", "", "", "", "", "", "", "", "", "", "ab", "x"}, 14, 2},
-      {"Enter on line 15 is ignored", {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "xy"},
-       15, 2, false, {KeyEnter}, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "xy"}, 15, 2},
+       {"a", "", "", "", "", "", "", "", "", "", "", "", "", "ab", "x"}, 14, 2, true},
+      {"Enter on line 15 is refused", {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "xy"},
+       15, 2, false, {KeyEnter}, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "xy"}, 15, 2,
+       true},
+      {"a character that would push the last word off the end is refused",
+       std::vector<std::string>(15, Full), 1, 1, true, Keys("X"),
+       std::vector<std::string>(15, Full), 1, 1, true},
+      {"a line 15 of spaces is written text too",
+       {"one", "two", "", "", "", "", "", "", "", "", "", "", "", "14", "   "}, 2, 1, false,
+       {KeyEnter}, {"one", "two", "", "", "", "", "", "", "", "", "", "", "", "14", "   "}, 2, 1,
+       true},
       {"Del on an empty line joins: the cursor goes to the end of the line above",
        {"abc ", "", "def"}, 2, 1, false, {KeyDel}, {"abc def"}, 1, 5},
       {"Backspace at a paragraph's start joins it to the one above",
@@ -165,14 +187,16 @@ TEST(MemoField, EditingKeys) {
       {"typing stops at the end of the last line",
        {"", "", "", "", "", "", "", "", "", "", "", "", "", "", std::string(77, 'z')}, 15, 78, false,
        Keys("123"), {"", "", "", "", "", "", "", "", "", "", "", "", "", "", std::string(77, 'z') + "1"},
-       15, 79},
+       15, 79, true},
   };
   ForEachCase(cases, [](const Case& c) {
     WithEssayMemo(c.lines, [&](MemoField& memo, Essay& essay) {
       memo.Select(0, 0, 0);
       MoveTo(memo, c.line, c.col);
       memo.InsertMode = c.insert;
+      const int bells = Bells();
       for (uint16_t key : c.keys) memo.ProcessKey(key, 0, 0);
+      EXPECT_EQ(Bells() > bells, c.refused);
       EXPECT_EQ(memo.CurrentLineNumber(), c.cursorLine);
       EXPECT_EQ(memo.CursorCol, c.cursorCol);
       EXPECT_EQ(ReadCursorColumn(), Left + c.cursorCol - 1);
