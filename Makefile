@@ -8,6 +8,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
+PREFIX     ?= /usr/local
 NINJA := ninja
 
 # Debian packages the build and the tests need; see the README for why each.
@@ -15,7 +16,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux \
             ansilove libclang-rt-14-dev nlohmann-json3-dev
 
-.PHONY: all deps configure build test test-fast fuzz bench keyview enlist prism clean
+.PHONY: all deps configure build test test-fast fuzz bench keyview enlist prism install clean
 
 all: build
 
@@ -80,6 +81,11 @@ enlist: build
 prism: build
 	mkdir -p $(BUILD)/samples && cp -rn samples/. $(BUILD)/samples/
 	cd $(BUILD)/samples && ../prism/prism
+
+# Both programs, prism.INI beside prism (an existing one is kept) and the
+# manual pages, under PREFIX (and DESTDIR for packaging).
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
