@@ -167,6 +167,11 @@ void PickFileType() {
   SauceRecord.FileType = uint8_t(e.FileType);
   SauceRecord.Flags = 0;
   DrawRecordPanel(false, true, true);
+  // Values the new pair gives no label are not kept.
+  uint16_t* const tinfo[4] = {&SauceRecord.TInfo1, &SauceRecord.TInfo2, &SauceRecord.TInfo3,
+                              &SauceRecord.TInfo4};
+  for (size_t n = 0; n < 4; ++n)
+    if (!TInfoUsed[n]) *tinfo[n] = 0;
 }
 
 void EditRecord(const std::string& fileName) {
@@ -174,12 +179,16 @@ void EditRecord(const std::string& fileName) {
   PutString("F2 for selecting DataType/FileType, F10 to save", StatusLine, 2, StatusAttr);
   // The check reads the record as well: RecordPos tells whether there is one.
   if (!RemoveSauce(fileName, true)) return;
+  // F10 writes into this file or nowhere, whatever the name leads to by
+  // then. A name that leads to no file now matches none later.
+  FileIdentity opened;
+  IdentifyFile(fileName, opened);
   if (RecordPos < 0) Autodetect(fileName);
   DrawRecordPanel(false, true, true);
 
   FormField = 0;
   uint8_t key = ' ';  // moves nowhere
-  do {
+  for (;;) {
     if (key == EditKeyCtrlO || key == EditKeyUp) {
       FormField = (FormField + FormFieldCount - 1) % FormFieldCount;
     } else if (key == FieldFilled || key == EditKeyTab || key == EditKeyEnter ||
@@ -194,11 +203,13 @@ void EditRecord(const std::string& fileName) {
     ShowNormalCursor();
     key = EditField(FormField, key);
     HideCursor();
-  } while (key != EditKeyF10 && key != EditKeyEsc);
-
-  if (key == EditKeyF10) {
+    if (key == EditKeyEsc) break;
+    if (key != EditKeyF10) continue;
     KeepAspectRatioValid();
-    if (!WriteSauce(fileName)) ShowMessage("Error adding SAUCE", ErrorAttribute);
+    if (WriteSauce(fileName, &opened)) break;
+    // The form stays as typed: the user can mend the cause and save again.
+    ShowMessage(WithReason("Error adding SAUCE", SauceReason(LastSauceResult)), ErrorAttribute);
+    key = ' ';
   }
   DrawRecordPanel(false, ReadSauce(fileName), false);
 }
