@@ -297,10 +297,10 @@ TEST(EditRecord, TickingLegacyAspectClearsSquare) {
   run.Open(3);
   run.Press(PcKey::F10);
   EXPECT_EQ(ReadFile("BAD.ANS"), WithSauce(Art, {.flags = 0x08}));
-  // Flags of other types are theirs: bit 4 of a GIF is kept.
+  // Flags of other types are theirs: bits 3 and 4 of a GIF are kept.
   run.Open(4);
   run.Press(PcKey::F10);
-  EXPECT_EQ(ReadFile("PIC.GIF"), WithSauce(Art, {.dataType = 2, .fileType = 0, .flags = 0x10}));
+  EXPECT_EQ(ReadFile("PIC.GIF"), WithSauce(Art, {.dataType = 2, .fileType = 0, .flags = 0x18}));
   EXPECT_EQ(run.Quit(), 0);
 }
 
@@ -325,7 +325,7 @@ TEST(EditRecord, AFailedF10KeepsTheFormAsTyped) {
   EXPECT_EQ(ReadFile("LOCKED.ANS"), withRecord);
   // Still the form, in the field it was in, every field as typed.
   EXPECT_EQ(run.Status(), " F2 for selecting DataType/FileType, F10 to save");
-  EXPECT_EQ(run.Cursor(), (std::pair{30, 6}));
+  EXPECT_EQ(run.Cursor(), Author);
   EXPECT_EQ(TextAt(26, 5, 8), "Changed ");
   EXPECT_EQ(TextAt(26, 6, 5), "Kelp ");
   EXPECT_EQ(AttrAt(26, 5), 0x70);
@@ -366,7 +366,8 @@ TEST(EditRecord, FailuresSayWhy) {
       {"removed", [] { unlink("ART.ANS"); }, "Error adding SAUCE: No such file or directory"},
       {"replaced by a directory", [] { unlink("ART.ANS"), mkdir("ART.ANS", 0755); },
        "Error adding SAUCE: Is a directory"},
-      {"replaced by a copy", [&] { unlink("ART.ANS"), WriteFile("ART.ANS", file); },
+      // Saved by another program as a new file renamed over the name.
+      {"replaced by a copy", [&] { WriteFile("ART.NEW", file), rename("ART.NEW", "ART.ANS"); },
        "Error adding SAUCE: the file changed on disk"},
   };
   ForEachCase(cases, [&](const Case& c) {
@@ -382,7 +383,9 @@ TEST(EditRecord, FailuresSayWhy) {
     run.Press(PcKey::Enter);
     EXPECT_EQ(TextAt(26, 5, 8), "Changed ");
     run.Press(PcKey::Esc);
-    if (!before.empty()) EXPECT_EQ(ReadFile("ART.ANS"), before);
+    if (!before.empty()) {
+      EXPECT_EQ(ReadFile("ART.ANS"), before);
+    }
     EXPECT_EQ(run.Quit(), 0);
   });
 }
