@@ -1,5 +1,7 @@
 #include "prism/edit_record.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -182,8 +184,11 @@ void EditRecord(const std::string& fileName) {
   // F10 writes into this file or nowhere, whatever the name leads to by
   // then. A name that leads to no file now matches none later.
   FileIdentity opened;
-  IdentifyFile(fileName, opened);
-  if (RecordPos < 0) Autodetect(fileName);
+  struct stat status;
+  const bool found = stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (found) opened = {status.st_dev, status.st_ino};
+  const bool firstRecord = RecordPos < 0;
+  if (firstRecord) Autodetect(fileName);
   DrawRecordPanel(false, true, true);
 
   FormField = 0;
@@ -206,6 +211,10 @@ void EditRecord(const std::string& fileName) {
     if (key == EditKeyEsc) break;
     if (key != EditKeyF10) continue;
     KeepAspectRatioValid();
+    // A first record's FileSize is the length the file had when the form
+    // opened, also when autodetection could not open it (a read-only file
+    // the user has since made writable). The write checks it still has.
+    if (firstRecord && found) SauceRecord.FileSize = uint32_t(status.st_size);
     if (WriteSauce(fileName, &opened)) break;
     // The form stays as typed: the user can mend the cause and save again.
     ShowMessage(WithReason("Error adding SAUCE", SauceReason(LastSauceResult)), ErrorAttribute);

@@ -339,16 +339,26 @@ TEST(EditRecord, AFailedF10KeepsTheFormAsTyped) {
   run.Press(PcKey::Del);
   EXPECT_EQ(run.Status(), MessageRow("Error opening LOCKED.ANS: read-only"));
   run.Press(PcKey::Enter);
-  // Without a record: autodetection cannot take size and date; Esc leaves
-  // the form after the failed F10.
+  // Without a record: autodetection cannot take size and date. Esc leaves
+  // the form after the failed F10, and the file as it was.
   run.Open(3);
   EXPECT_EQ(run.Status(), MessageRow("Error opening PLAIN.ANS: read-only"));
   run.Press(PcKey::Enter);
   run.Press(PcKey::F10);
   EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE: read-only"));
   run.Press({Key(PcKey::Enter), Key(PcKey::Esc)});
-  EXPECT_EQ(run.Quit(), 0);
   EXPECT_EQ(ReadFile("PLAIN.ANS"), Art);
+  // Or chmod and F10 again: FileSize is the length the file had.
+  run.Open(3);
+  run.Press(PcKey::Enter);
+  run.Type("Plain");
+  run.Press(PcKey::F10);
+  run.Press(PcKey::Enter);
+  chmod("PLAIN.ANS", 0644);
+  run.Press(PcKey::F10);
+  RecordBytes expected{.title = "Plain", .date = std::string(8, ' '), .tinfo = {80, 25}};
+  EXPECT_EQ(ReadFile("PLAIN.ANS"), WithSauce(Art, expected));
+  EXPECT_EQ(run.Quit(), 0);
 }
 
 // Each failure says why, and the file stays as it was. The change is made
