@@ -411,7 +411,7 @@ TEST(EditRecord, F10WritesOnlyIntoTheFileTheFormWasOpenedOn) {
   PrismRun run;
   run.Open(2);
   run.Type("Night");
-  ASSERT_EQ(SauceRecord.FileSize, Art.size());
+  ASSERT_EQ(uint32_t(SauceRecord.FileSize), Art.size());
   unlink("ART.ANS");
   ASSERT_EQ(symlink(outside.c_str(), "ART.ANS"), 0);
   run.Press(PcKey::F10);
