@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "console/console.h"
 #include "prism/editor_screen.h"
 #include "prism/file_list.h"
 #include "prism/ini_config.h"
@@ -24,6 +25,8 @@ std::string DetectorHome;
 namespace {
 
 constexpr uint8_t ErrorAttribute = 0x4F, BandAttr = 0x1F, NoticeAttr = 0x3F;
+// Long enough that the wait is not taken for a mere poll of the input.
+constexpr unsigned NoticeShowMs = 20;
 
 // Writes `text` over the leading characters of a blank-filled field.
 void PutField(char* field, size_t width, std::string_view text) {
@@ -54,9 +57,18 @@ SauceResult TakeFileFacts(int fd, SauceRecordData& r, uint8_t* head, size_t& hea
 }
 
 bool ShowDetectionFailure(const std::string& fileName, const SauceResult& result) {
-  if (result.fault == SauceFault::Stat) FatalError("Error determining filesize of " + ShownName(fileName));
-  if (result.fault == SauceFault::Date) FatalError("Error determining date of " + ShownName(fileName));
-  ShowMessage("Error opening " + ShownName(fileName), ErrorAttribute);
+  const std::string reason = std::strerror(result.error);
+  if (result.fault == SauceFault::Stat)
+    FatalError("Error determining filesize of " + ShownName(fileName) + ": " + reason);
+  if (result.fault == SauceFault::Date)
+    FatalError("Error determining date of " + ShownName(fileName) + ": " + reason);
+  // Opened for writing: a file without a write permission bit is read-only.
+  struct stat status;
+  const bool readOnly = result.error == EACCES && stat(fileName.c_str(), &status) == 0 &&
+                        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  ShowMessage(WithReason("Error opening " + ShownName(fileName),
+                         readOnly ? "read-only" : SauceReason(result)),
+              ErrorAttribute);
   return true;
 }
 
@@ -125,6 +137,9 @@ void Autodetect(const std::string& fileName) {
   PutString(RepeatChar(' ', 80), StatusLine, 1, BandAttr);
   PutString("AUTODETECTING... Group, Author, Date, FileSize, FileType, TInfo, Flags", StatusLine, 2,
             NoticeAttr);
+  // The screen is shown only while the program waits: a short wait shows
+  // the notice (and whatever else is pending) before a slow detector runs.
+  PauseMs(NoticeShowMs);
 
   ClearSauce();
   DetectRecord(fileName, SauceRecord, ShowDetectionFailure);

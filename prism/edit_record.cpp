@@ -1,5 +1,7 @@
 #include "prism/edit_record.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -167,6 +169,11 @@ void PickFileType() {
   SauceRecord.FileType = uint8_t(e.FileType);
   SauceRecord.Flags = 0;
   DrawRecordPanel(false, true, true);
+  // Values the new pair gives no label are not kept.
+  uint16_t* const tinfo[4] = {&SauceRecord.TInfo1, &SauceRecord.TInfo2, &SauceRecord.TInfo3,
+                              &SauceRecord.TInfo4};
+  for (size_t n = 0; n < 4; ++n)
+    if (!TInfoUsed[n]) *tinfo[n] = 0;
 }
 
 void EditRecord(const std::string& fileName) {
@@ -174,12 +181,19 @@ void EditRecord(const std::string& fileName) {
   PutString("F2 for selecting DataType/FileType, F10 to save", StatusLine, 2, StatusAttr);
   // The check reads the record as well: RecordPos tells whether there is one.
   if (!RemoveSauce(fileName, true)) return;
-  if (RecordPos < 0) Autodetect(fileName);
+  // F10 writes into this file or nowhere, whatever the name leads to by
+  // then. A name that leads to no file now matches none later.
+  FileIdentity opened;
+  struct stat status;
+  const bool found = stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (found) opened = {status.st_dev, status.st_ino};
+  const bool firstRecord = RecordPos < 0;
+  if (firstRecord) Autodetect(fileName);
   DrawRecordPanel(false, true, true);
 
   FormField = 0;
   uint8_t key = ' ';  // moves nowhere
-  do {
+  for (;;) {
     if (key == EditKeyCtrlO || key == EditKeyUp) {
       FormField = (FormField + FormFieldCount - 1) % FormFieldCount;
     } else if (key == FieldFilled || key == EditKeyTab || key == EditKeyEnter ||
@@ -194,11 +208,17 @@ void EditRecord(const std::string& fileName) {
     ShowNormalCursor();
     key = EditField(FormField, key);
     HideCursor();
-  } while (key != EditKeyF10 && key != EditKeyEsc);
-
-  if (key == EditKeyF10) {
+    if (key == EditKeyEsc) break;
+    if (key != EditKeyF10) continue;
     KeepAspectRatioValid();
-    if (!WriteSauce(fileName)) ShowMessage("Error adding SAUCE", ErrorAttribute);
+    // A first record's FileSize is the length the file had when the form
+    // opened, also when autodetection could not open it (a read-only file
+    // the user has since made writable). The write checks it still has.
+    if (firstRecord && found) SauceRecord.FileSize = uint32_t(status.st_size);
+    if (WriteSauce(fileName, &opened)) break;
+    // The form stays as typed: the user can mend the cause and save again.
+    ShowMessage(WithReason("Error adding SAUCE", SauceReason(LastSauceResult)), ErrorAttribute);
+    key = ' ';
   }
   DrawRecordPanel(false, ReadSauce(fileName), false);
 }

@@ -12,10 +12,12 @@
 extern int FormField;
 constexpr int FormFieldCount = 25;
 
-// Opens the record of `fileName` in the form and returns on F10 or Esc, or
-// at once when its record is inconsistent. A file without a record gets
-// one from Autodetect. The file changes only on F10; a read-only file then
-// gives "Error adding SAUCE" and stays as it was.
+// Opens the record of `fileName` in the form and returns on Esc or a
+// successful F10, or at once when its record is inconsistent (and is not
+// repaired). A file without a record gets one from Autodetect. The file
+// changes only on F10, and only the file (device and inode) the form was
+// opened on. A failed F10 ("Error adding SAUCE: reason") leaves the file as
+// it was and the form open with every field as typed.
 void EditRecord(const std::string& fileName);
 
 // Edits a fixed-width character field of the record at (row, column) and
@@ -33,7 +35,8 @@ uint8_t EditNumberField(uint16_t& value, int digits, int column, int row, uint16
 // The F2 pick list: it opens on the record's pair (the first entry when
 // the INI file does not name it) and shows an up or down arrow in its last
 // column where entries lie above or below the window. Enter takes the
-// highlighted pair, clears Flags and redraws the panel; Esc changes
+// highlighted pair, clears Flags and the TInfo values the pair gives no
+// label, and redraws the panel; Esc changes
 // nothing. A pair whose codes do not fit the record's bytes is refused with
 // a beep.
 void PickFileType();

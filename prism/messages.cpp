@@ -24,6 +24,13 @@ void ShowMessage(std::string_view text, uint8_t attribute) {
   CopyCells(reinterpret_cast<const uint8_t*>(saved.data()), CellAddress(StatusLine, 1), columns);
 }
 
+std::string WithReason(std::string_view words, std::string_view reason) {
+  std::string text(words);
+  if (!reason.empty() && text.size() + 2 + reason.size() <= MessageWidth)
+    text.append(": ").append(reason);
+  return text;
+}
+
 std::string ReportText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());

@@ -22,6 +22,10 @@ inline constexpr std::string_view VersionLine = "prism V1.10\n";
 constexpr size_t MessageWidth = 64;
 void ShowMessage(std::string_view text, uint8_t attribute);
 
+// `words`, then ": " and `reason` when the whole fits MessageWidth; the
+// words alone when it does not, so that a message is never cut mid-word.
+std::string WithReason(std::string_view words, std::string_view reason);
+
 // `text` for a report on the normal screen: each control character (0-31
 // and 127) becomes the UTF-8 of its code page 437 glyph, as the screen
 // shows it, so that a report shows what a file holds and the terminal acts

@@ -119,10 +119,7 @@ void DrawRecordPanel(bool withFrame, bool hasRecord, bool editing) {
 
   uint16_t* const tinfo[4] = {&r.TInfo1, &r.TInfo2, &r.TInfo3, &r.TInfo4};
   for (size_t n = 0; n < 4; ++n) {
-    if (TInfoUsed[n])
-      PutString(NumberText(*tinfo[n], 5), 9 + int(n) / 2, n % 2 == 0 ? 26 : 59, v);
-    else
-      *tinfo[n] = 0;  // a value without a label is not kept
+    if (TInfoUsed[n]) PutString(NumberText(*tinfo[n], 5), 9 + int(n) / 2, n % 2 == 0 ? 26 : 59, v);
   }
 
   for (int line = 0; line < ShownCommentLines; ++line)
@@ -130,9 +127,6 @@ void DrawRecordPanel(bool withFrame, bool hasRecord, bool editing) {
 
   for (size_t n = 0; n < 4; ++n) {
     const uint8_t bit = uint8_t(1u << n);
-    if (FlagUsed[n])
-      PutString((r.Flags & bit) ? "X" : " ", 11, 26 + 14 * int(n), v);
-    else
-      r.Flags &= uint8_t(~bit);  // a bit without a name is not kept
+    if (FlagUsed[n]) PutString((r.Flags & bit) ? "X" : " ", 11, 26 + 14 * int(n), v);
   }
 }

@@ -14,8 +14,7 @@ extern bool IsBinType;                 // FileType is half the width
 // the record in memory when `hasRecord` (else "FILE HAS NO SAUCE"), with
 // the editable values in the edit form's colour when `editing`.
 //
-// Showing a record drops from it the TInfo values that have no label and
-// the flag bits 0-3 that have no name, so a saved record never carries
-// them. Bits 4-7 are kept as read: bit 4 is the aspect-ratio flag that
-// renderers of today's files rely on.
+// What the panel cannot show (TInfo values without a label, flag bits
+// without a name, bits 4-7) stays in the record as read, so saving a record
+// changes only what the user changed.
 void DrawRecordPanel(bool withFrame, bool hasRecord, bool editing);

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "prism/editor_keys.h"
+#include "prism/editor_screen.h"
 #include "prism/file_list.h"
 #include "prism/messages.h"
+#include "prism/text_ops.h"
 
 SauceRecordData SauceRecord;
 CommentBlockData CommentBlock;
@@ -22,6 +25,37 @@ void TakePlace(const SaucePlace& place) {
   CommentPos = place.commentPos;
 }
 
+// After "File size according to SAUCE record is not correct": says what
+// is wrong and asks whether to repair it. True once FileSize is repaired.
+bool OfferFileSizeRepair(const std::string& fileName) {
+  uint32_t repaired = 0;
+  SauceResult result = RepairFileSize(fileName, repaired, false);
+  if (!result) {
+    ShowMessage(WithReason("Error opening " + ShownName(fileName), SauceReason(result)),
+                ErrorAttribute);
+    return false;
+  }
+  const int columns = ScreenWriter.columnsPerRow;
+  std::string saved(size_t(columns) * 2, '\0');
+  CopyCells(CellAddress(StatusLine, 1), reinterpret_cast<uint8_t*>(saved.data()), columns);
+  PutString(RepeatChar(' ', columns), StatusLine, 1, ErrorAttribute);
+  PutString("FileSize says " + std::to_string(SauceRecord.FileSize) +
+                ", the SAUCE data starts at " + std::to_string(repaired) + ". Repair? (Y/N)",
+            StatusLine, 2, ErrorAttribute);
+  int key = 0;
+  while (key != 'y' && key != 'Y' && key != 'n' && key != 'N' && key != CommandKeyEsc)
+    key = ReadCommandKey();
+  CopyCells(reinterpret_cast<const uint8_t*>(saved.data()), CellAddress(StatusLine, 1), columns);
+  if (key != 'y' && key != 'Y') return false;
+
+  result = RepairFileSize(fileName, repaired, true);
+  if (!result)
+    ShowMessage(WithReason("Error repairing FileSize of " + ShownName(fileName),
+                           SauceReason(result)),
+                ErrorAttribute);
+  return bool(result);
+}
+
 }  // namespace
 
 void ClearSauce() {
@@ -36,8 +70,8 @@ bool ReadSauce(const std::string& fileName) {
   return found;
 }
 
-bool WriteSauce(const std::string& fileName) {
-  LastSauceResult = StoreSauce(fileName, SauceRecord, CommentBlock);
+bool WriteSauce(const std::string& fileName, const FileIdentity* expected) {
+  LastSauceResult = StoreSauce(fileName, SauceRecord, CommentBlock, expected);
   return bool(LastSauceResult);
 }
 
@@ -51,7 +85,8 @@ bool RemoveSauce(const std::string& fileName, bool checkOnly) {
       return true;
     case SauceFault::FileSizeMismatch:
       ShowMessage("File size according to SAUCE record is not correct", ErrorAttribute);
-      return false;
+      // Repaired, the file goes on to what was asked of it.
+      return OfferFileSizeRepair(fileName) && RemoveSauce(fileName, checkOnly);
     case SauceFault::NoRecord:
       if (!checkOnly) ShowMessage("File does not contain SAUCE", ErrorAttribute);
       return true;
@@ -69,7 +104,8 @@ bool RemoveSauce(const std::string& fileName, bool checkOnly) {
       failure = "Error removing SAUCE from ";
       break;
   }
-  ShowMessage(failure + ShownName(fileName), ErrorAttribute);
+  ShowMessage(WithReason(failure + ShownName(fileName), SauceReason(LastSauceResult)),
+              ErrorAttribute);
   return false;
 }
 

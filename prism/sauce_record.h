@@ -20,10 +20,18 @@ extern SauceResult LastSauceResult;
 // and the write go through one descriptor. WriteSauce writes only when the
 // record's FileSize is where the file's SAUCE data begins (the file's
 // length when it has none), so it never cuts a file that changed since its
-// record was read. Messages name a file as the list shows it.
+// record was read; with `expected`, only into that very file. Messages
+// name a file as the list shows it and add the reason where the row has
+// room.
+//
+// A record whose FileSize is not where its SAUCE data begins is reported by
+// RemoveSauce ("File size according to SAUCE record is not correct"), then
+// the status line says what FileSize holds and where the SAUCE data starts
+// and asks "Repair? (Y/N)". Y writes the four bytes of FileSize and
+// RemoveSauce goes on as asked: the check passes, the cut is made.
 void ClearSauce();
 bool ReadSauce(const std::string& fileName);
-bool WriteSauce(const std::string& fileName);
+bool WriteSauce(const std::string& fileName, const FileIdentity* expected = nullptr);
 bool RemoveSauce(const std::string& fileName, bool checkOnly);
 
 // The words for what a SAUCE operation met: the system's words for a

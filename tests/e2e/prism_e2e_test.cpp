@@ -85,14 +85,17 @@ TEST(PrismInTmux, BrowseTheSamplesShowRemoveAndEnd) {
   EXPECT_EQ(lines[21].substr(lines[21].size() - lineTen.size()), lineTen) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find(CommentLine(logo, 12, 11)), std::string::npos);
 
-  // Del on a record whose size does not match the file: the message, and
-  // the file stays as it was (checked at the end).
+  // Del on a record whose size does not match the file: the message, the
+  // offer to repair it, declined, and the file stays as it was (checked at
+  // the end).
   tmux.SendKeys({"Up", "Up", "Up", "Up"});
   ASSERT_TRUE(tmux.WaitForText("Title  : Wrong file size")) << tmux.Capture();
   tmux.SendKeys({"DC"});
   ASSERT_TRUE(tmux.WaitForText("File size according to SAUCE record is not correct"))
       << tmux.Capture();
   tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Repair? (Y/N)")) << tmux.Capture();
+  tmux.SendLiteral("n");
   ASSERT_TRUE(tmux.WaitForText("[Del] to remove SAUCE")) << tmux.Capture();
 
   // The long name's record is the real file's.

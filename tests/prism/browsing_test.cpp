@@ -48,7 +48,7 @@ TEST(Browsing, MessagesNameAFileAsTheListShowsIt) {
         PrismRun run;
         run.Press(PcKey::Down, 2);
         run.Press(PcKey::Del);
-        EXPECT_EQ(run.Status(), MessageRow("Error opening " + c.shown));
+        EXPECT_EQ(run.Status(), MessageRow("Error opening " + c.shown + ": read-only"));
         run.Press(PcKey::Enter);
         EXPECT_EQ(ShownName(c.real), c.shown);
         EXPECT_EQ(run.Quit(), 0);

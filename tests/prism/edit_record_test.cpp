@@ -3,10 +3,17 @@
 // on the headless console in a directory the test makes.
 #include "prism/edit_record.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,10 @@ constexpr std::pair<int, int> Title{26, 5}, Author{26, 6}, Year{65, 7}, CommentO
     CommentTen{17, 22}, TInfo1{26, 9};
 
 const std::string Art = "\x1B[0;1;34mart";  // the list shows entry 2 first after "." and ".."
+
+void AppendFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
 
 TEST(EditRecord, TheOrderOfTheFields) {
   WorkDirectory dir;
@@ -286,15 +297,16 @@ TEST(EditRecord, TickingLegacyAspectClearsSquare) {
   run.Open(3);
   run.Press(PcKey::F10);
   EXPECT_EQ(ReadFile("BAD.ANS"), WithSauce(Art, {.flags = 0x08}));
-  // Flags of other types are theirs: bit 4 of a GIF is kept.
+  // Flags of other types are theirs: bits 3 and 4 of a GIF are kept.
   run.Open(4);
   run.Press(PcKey::F10);
-  EXPECT_EQ(ReadFile("PIC.GIF"), WithSauce(Art, {.dataType = 2, .fileType = 0, .flags = 0x10}));
+  EXPECT_EQ(ReadFile("PIC.GIF"), WithSauce(Art, {.dataType = 2, .fileType = 0, .flags = 0x18}));
   EXPECT_EQ(run.Quit(), 0);
 }
 
-// A file with no write permission bit is read-only for root as well.
-TEST(EditRecord, AReadOnlyFileStaysAsItWas) {
+// A file with no write permission bit is read-only for root as well. A
+// failed F10 keeps the form as typed; after chmod a second F10 saves it.
+TEST(EditRecord, AFailedF10KeepsTheFormAsTyped) {
   WorkDirectory dir;
   const std::string withRecord = WithSauce(Art, {.title = "Locked"});
   WriteFile("LOCKED.ANS", withRecord);
@@ -304,40 +316,234 @@ TEST(EditRecord, AReadOnlyFileStaysAsItWas) {
   PrismRun run;
   run.Open(2);
   run.Type("Changed");
+  run.Press(PcKey::Tab);
+  run.Type("Kelp");
   run.Press(PcKey::F10);
-  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE"));
+  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE: read-only"));
   EXPECT_EQ(AttrAt(2, 24), 0x4F);
   run.Press(PcKey::Enter);
-  EXPECT_EQ(TextAt(26, 5, 7), "Locked ");
+  EXPECT_EQ(ReadFile("LOCKED.ANS"), withRecord);
+  // Still the form, in the field it was in, every field as typed.
+  EXPECT_EQ(run.Status(), " F2 for selecting DataType/FileType, F10 to save");
+  EXPECT_EQ(run.Cursor(), Author);
+  EXPECT_EQ(TextAt(26, 5, 8), "Changed ");
+  EXPECT_EQ(TextAt(26, 6, 5), "Kelp ");
+  EXPECT_EQ(AttrAt(26, 5), 0x70);
+  chmod("LOCKED.ANS", 0644);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(ReadFile("LOCKED.ANS"), WithSauce(Art, {.title = "Changed", .author = "Kelp"}));
+  EXPECT_EQ(run.Status().substr(0, 5), " Use ");
+
   // Del: the record is there, the file cannot be cut.
+  chmod("LOCKED.ANS", 0444);
   run.Press(PcKey::Del);
-  EXPECT_EQ(run.Status(), MessageRow("Error opening LOCKED.ANS"));
+  EXPECT_EQ(run.Status(), MessageRow("Error opening LOCKED.ANS: read-only"));
   run.Press(PcKey::Enter);
-  // Without a record: autodetection cannot take size and date.
+  // Without a record: autodetection cannot take size and date. Esc leaves
+  // the form after the failed F10, and the file as it was.
   run.Open(3);
-  EXPECT_EQ(run.Status(), MessageRow("Error opening PLAIN.ANS"));
+  EXPECT_EQ(run.Status(), MessageRow("Error opening PLAIN.ANS: read-only"));
   run.Press(PcKey::Enter);
   run.Press(PcKey::F10);
-  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE"));
-  run.Press(PcKey::Enter);
-  EXPECT_EQ(run.Quit(), 0);
-  EXPECT_EQ(ReadFile("LOCKED.ANS"), withRecord);
+  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE: read-only"));
+  run.Press({Key(PcKey::Enter), Key(PcKey::Esc)});
   EXPECT_EQ(ReadFile("PLAIN.ANS"), Art);
+  // Or chmod and F10 again: FileSize is the length the file had.
+  run.Open(3);
+  run.Press(PcKey::Enter);
+  run.Type("Plain");
+  run.Press(PcKey::F10);
+  run.Press(PcKey::Enter);
+  chmod("PLAIN.ANS", 0644);
+  run.Press(PcKey::F10);
+  RecordBytes expected{.title = "Plain", .date = std::string(8, ' '), .tinfo = {80, 25}};
+  EXPECT_EQ(ReadFile("PLAIN.ANS"), WithSauce(Art, expected));
+  EXPECT_EQ(run.Quit(), 0);
 }
 
-TEST(EditRecord, AnInconsistentRecordDoesNotOpenTheForm) {
+// Each failure says why, and the file stays as it was. The change is made
+// while the form is open, between two keys.
+TEST(EditRecord, FailuresSayWhy) {
+  struct Case {
+    std::string name;
+    std::function<void()> whileOpen;
+    std::string message;
+  };
+  const std::string file = WithSauce(Art, {.title = "City"});
+  const std::vector<Case> cases = {
+      {"read-only", [] { chmod("ART.ANS", 0444); }, "Error adding SAUCE: read-only"},
+      {"grown", [] { AppendFile("ART.ANS", "more"); }, "Error adding SAUCE: the file changed on disk"},
+      {"removed", [] { unlink("ART.ANS"); }, "Error adding SAUCE: No such file or directory"},
+      {"replaced by a directory", [] { unlink("ART.ANS"), mkdir("ART.ANS", 0755); },
+       "Error adding SAUCE: Is a directory"},
+      // Saved by another program as a new file renamed over the name.
+      {"replaced by a copy", [&] { WriteFile("ART.NEW", file), rename("ART.NEW", "ART.ANS"); },
+       "Error adding SAUCE: the file changed on disk"},
+  };
+  ForEachCase(cases, [&](const Case& c) {
+    WorkDirectory dir;
+    WriteFile("ART.ANS", file);
+    PrismRun run;
+    run.Open(2);
+    run.Type("Changed");
+    c.whileOpen();
+    const std::string before = std::filesystem::is_regular_file("ART.ANS") ? ReadFile("ART.ANS") : "";
+    run.Press(PcKey::F10);
+    EXPECT_EQ(run.Status(), MessageRow(c.message));
+    run.Press(PcKey::Enter);
+    EXPECT_EQ(TextAt(26, 5, 8), "Changed ");
+    run.Press(PcKey::Esc);
+    if (!before.empty()) {
+      EXPECT_EQ(ReadFile("ART.ANS"), before);
+    }
+    EXPECT_EQ(run.Quit(), 0);
+  });
+}
+
+// The name swapped for a symbolic link while the form is open: F10 writes
+// nowhere, although the link's target has the very length FileSize says.
+TEST(EditRecord, F10WritesOnlyIntoTheFileTheFormWasOpenedOn) {
   WorkDirectory dir;
-  RecordBytes r{.title = "Wrong size", .fileSize = 1};
-  const std::string file = Art + "\x1A" + r.Bytes();
-  WriteFile("BAD.ANS", file);
+  testing_support::TempDir elsewhere("prism_form_test");
+  const std::string outside = elsewhere.path + "/OUTSIDE.ANS";
+  WriteFile(outside, Art);
+  WriteFile("ART.ANS", Art);
   PrismRun run;
   run.Open(2);
+  run.Type("Night");
+  ASSERT_EQ(uint32_t(SauceRecord.FileSize), Art.size());
+  unlink("ART.ANS");
+  ASSERT_EQ(symlink(outside.c_str(), "ART.ANS"), 0);
+  run.Press(PcKey::F10);
+  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE: the file changed on disk"));
+  run.Press(PcKey::Enter);
+  EXPECT_EQ(TextAt(26, 5, 6), "Night ");
+  run.Press(PcKey::F10);  // and again
+  EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE: the file changed on disk"));
+  run.Press({Key(PcKey::Enter), Key(PcKey::Esc)});
+  EXPECT_EQ(run.Quit(), 0);
+  EXPECT_EQ(ReadFile(outside), Art);
+}
+
+// On a small file system filled up, F10 finds no room for the comments:
+// the file stays byte for byte and the form stays open.
+TEST(EditRecord, F10OnAFullDiskChangesNothing) {
+  WorkDirectory dir;
+  mkdir("full", 0755);
+  if (mount("tmpfs", "full", "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path = std::filesystem::current_path().string();
+    ~Unmount() {
+      if (chdir(path.c_str()) == 0) umount2("full", MNT_DETACH);
+    }
+  } unmount;
+  ASSERT_EQ(chdir("full"), 0);
+  // 4,000 bytes: ten comment lines need a page more.
+  const std::string file = WithSauce(std::string(4000 - 129, 'x'), {.title = "Full"});
+  WriteFile("ART.ANS", file);
+  {
+    const int filler = open(".FILLER", O_WRONLY | O_CREAT, 0644);  // hidden: not listed
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+  }
+  {
+    PrismRun run;
+    run.Open(2);
+    run.Press(PcKey::Up);
+    for (int line = 10; line >= 1; --line) {
+      run.Type("a long comment line " + std::to_string(line));
+      run.Press(PcKey::Up);
+    }
+    run.Press(PcKey::F10);
+    EXPECT_EQ(run.Status(), MessageRow("Error adding SAUCE: No space left on device"));
+    run.Press(PcKey::Enter);
+    EXPECT_EQ(TextAt(17, 13, 22), "a long comment line 1 ");
+    run.Press(PcKey::Esc);
+    EXPECT_EQ(run.Quit(), 0);
+  }
+  EXPECT_EQ(ReadFile("ART.ANS"), file);
+}
+
+// Values the form cannot show (a pair the INI file does not name, TInfo3
+// and TInfo4 of ANSi) are saved as read when only the title changes.
+TEST(EditRecord, WhatTheFormCannotShowIsKept) {
+  WorkDirectory dir;
+  const RecordBytes unnamed{.title = "Odd", .dataType = 9, .fileType = 3,
+                            .tinfo = {1, 2, 3, 4}, .flags = 0xFF};
+  const RecordBytes ansi{.title = "Ansi", .tinfo = {80, 25, 7, 9}, .flags = 0x01};
+  WriteFile("ODD.XYZ", WithSauce(Art, unnamed));
+  WriteFile("ART.ANS", WithSauce(Art, ansi));
+  PrismRun run;
+  run.Open(3);  // ODD.XYZ
+  run.Press(PcKey::End);
+  run.Type("ball");
+  run.Press(PcKey::F10);
+  RecordBytes expected = unnamed;
+  expected.title = "Oddball";
+  EXPECT_EQ(ReadFile("ODD.XYZ"), WithSauce(Art, expected));
+  run.Open(2);  // ART.ANS
+  run.Press(PcKey::End);
+  run.Type("!");
+  run.Press(PcKey::F10);
+  expected = ansi;
+  expected.title = "Ansi!";
+  EXPECT_EQ(ReadFile("ART.ANS"), WithSauce(Art, expected));
+  EXPECT_EQ(run.Quit(), 0);
+}
+
+// A wrong FileSize is reported, then explained with a question: N leaves
+// the file alone, Y repairs FileSize and the form opens; Del goes on to
+// remove the record once repaired.
+TEST(EditRecord, AWrongFileSizeCanBeRepaired) {
+  WorkDirectory dir;
+  RecordBytes r{.title = "Wrong size", .fileSize = 1};
+  const std::string bad = Art + "\x1A" + r.Bytes();
+  WriteFile("BAD.ANS", bad);
+  WriteFile("CUT.ANS", bad);
+  WriteFile("RO.ANS", bad);
+  chmod("RO.ANS", 0444);
+  const std::string question =
+      " FileSize says 1, the SAUCE data starts at " + std::to_string(Art.size()) + ". Repair? (Y/N)";
+  PrismRun run;
+  run.Open(2);  // BAD.ANS
   EXPECT_EQ(run.Status(), MessageRow("File size according to SAUCE record is not correct"));
   run.Press(PcKey::Enter);
+  EXPECT_EQ(run.Status(), question);
+  EXPECT_EQ(AttrAt(2, 24), 0x4F);
+  run.Press(PcKey::Enter);  // only Y, N or Esc answer
+  EXPECT_EQ(run.Status(), question);
+  run.Type("n");
   EXPECT_EQ(run.Status().substr(0, 5), " Use ");
   EXPECT_EQ(AttrAt(26, 5), 0x17);  // never in edit colours
+  EXPECT_EQ(ReadFile("BAD.ANS"), bad);
+
+  run.Press(PcKey::Enter);
+  run.Press(PcKey::Enter);
+  run.Type("y");
+  EXPECT_EQ(run.Status(), " F2 for selecting DataType/FileType, F10 to save");
+  r.fileSize = uint32_t(Art.size());
+  EXPECT_EQ(ReadFile("BAD.ANS"), WithSauce(Art, r));
+  run.Press(PcKey::Esc);
+
+  run.Press(PcKey::Down);  // CUT.ANS
+  run.Press(PcKey::Del);
+  EXPECT_EQ(run.Status(), MessageRow("File size according to SAUCE record is not correct"));
+  run.Press(PcKey::Enter);
+  run.Type("Y");
+  EXPECT_EQ(ReadFile("CUT.ANS"), Art);
+  EXPECT_EQ(TextAt(40, 13, 17), "FILE HAS NO SAUCE");
+
+  run.Press(PcKey::Down);  // RO.ANS
+  run.Press(PcKey::Del);
+  run.Press(PcKey::Enter);
+  run.Type("y");
+  EXPECT_EQ(run.Status(), MessageRow("Error repairing FileSize of RO.ANS: read-only"));
+  run.Press(PcKey::Enter);
   EXPECT_EQ(run.Quit(), 0);
-  EXPECT_EQ(ReadFile("BAD.ANS"), file);
+  EXPECT_EQ(ReadFile("RO.ANS"), bad);
 }
 
 }  // namespace

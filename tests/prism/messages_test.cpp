@@ -76,6 +76,17 @@ TEST(ShowMessage, ALongTextIsCutShortOfThePrompt) {
   EXPECT_TRUE(after == before);
 }
 
+// The reason follows the words where the whole fits the 64 characters;
+// otherwise the words stand alone rather than a reason cut in half.
+TEST(WithReason, AddsTheReasonWhereItFits) {
+  EXPECT_EQ(WithReason("Error adding SAUCE", "No space left on device"),
+            "Error adding SAUCE: No space left on device");
+  EXPECT_EQ(WithReason("Error opening A", ""), "Error opening A");
+  const std::string words = "Error removing SAUCE from " + std::string(20, 'N');
+  EXPECT_EQ(WithReason(words, std::string(64 - 48, 'r')), words + ": " + std::string(16, 'r'));
+  EXPECT_EQ(WithReason(words, std::string(64 - 47, 'r')), words);
+}
+
 TEST(FatalError, ResetsTheModePrintsTheReportAndEndsWithCode1) {
   bool returned = false;
   HeadlessRun run([&] {

@@ -158,11 +158,11 @@ TEST(RecordPanel, ShowsTheRecordWithItsNames) {
                                {80, 22}})
       EXPECT_EQ(AttrAt(column, row), 0x17) << column << "," << row;
 
-    // What has no label or name is dropped; bits 4-7 stay.
+    // What has no label or name is not shown, and stays in the record.
     EXPECT_EQ(SauceRecord.TInfo1, 80);
-    EXPECT_EQ(SauceRecord.TInfo3, 0);
-    EXPECT_EQ(SauceRecord.TInfo4, 0);
-    EXPECT_EQ(SauceRecord.Flags, 0x11);
+    EXPECT_EQ(SauceRecord.TInfo3, 7);
+    EXPECT_EQ(SauceRecord.TInfo4, 9);
+    EXPECT_EQ(SauceRecord.Flags, 0x1B);
     EXPECT_EQ(TInfoUsed, (std::array<bool, 4>{true, true, false, false}));
     EXPECT_EQ(FlagUsed, (std::array<bool, 4>{true, false, true, false}));
     EXPECT_FALSE(IsBinType);
@@ -222,12 +222,13 @@ TEST(RecordPanel, UndefinedCodesAndBinaryWidth) {
       EXPECT_EQ(AttrAt(26, 8), c.dataType == 9 ? 0x4F : 0x17);
       EXPECT_EQ(AttrAt(59, 8), c.bin || (c.fileType == 1 && c.dataType == 1) ? 0x17 : 0x4F);
       EXPECT_EQ(AttrAt(50, 8), 0x1F);
-      // No names for these pairs: every TInfo value and flag bit 0-3 goes.
+      // No names for these pairs: no TInfo value or flag bit is shown, and
+      // the record keeps them all.
       if (c.dataType != 1 || c.fileType != 1) {
         EXPECT_EQ(TextAt(17, 9, 64), PanelRow({{17, "TInfo1 :"}, {50, "TInfo2 :"}}));
         EXPECT_EQ(TextAt(17, 11, 64), PanelRow({{17, "Flags  :"}}));
-        EXPECT_EQ(SauceRecord.TInfo1 | SauceRecord.TInfo2, 0);
-        EXPECT_EQ(SauceRecord.Flags, 0x10);
+        EXPECT_EQ(SauceRecord.TInfo2, 65535);
+        EXPECT_EQ(SauceRecord.Flags, 0x1B);
       }
     });
   }

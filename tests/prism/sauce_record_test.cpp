@@ -20,6 +20,7 @@
 
 #include "console/headless_presenter.h"
 #include "prism/editor_screen.h"
+#include "prism/messages.h"
 #include "tests/support/sauce_fixtures.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
@@ -61,7 +62,7 @@ void SetCommentLine(int n, const std::string& text) {
 // is read from the status line and answered with Enter.
 struct Removal {
   bool result = false;
-  std::string message;
+  std::string message, question;
   bool whiteOnRed = true;
 };
 
@@ -79,7 +80,13 @@ Removal Remove(const std::string& path, bool checkOnly) {
     for (int column = 1; column <= 80; ++column)
       removal.whiteOnRed = removal.whiteOnRed && AttrAt(column, StatusLine) == 0x4F;
     run.Type(Key(PcKey::Enter));
-    EXPECT_FALSE(run.RunUntilWaiting()) << "a second message";
+    // After a wrong FileSize, the question whether to repair it: no.
+    if (run.RunUntilWaiting()) {
+      removal.question = RowText(StatusLine);
+      removal.question.erase(removal.question.find_last_not_of(' ') + 1);
+      run.Type(Char('n'));
+      EXPECT_FALSE(run.RunUntilWaiting()) << "a third message";
+    }
   }
   EXPECT_EQ(run.Finish(), 0);
   return removal;
@@ -329,6 +336,7 @@ TEST(RemoveSauce, ChecksTheSizeAndCutsTheFileBackToItsOwnData) {
     Removal removal = Remove(path, c.checkOnly);
     EXPECT_EQ(removal.result, c.result);
     EXPECT_EQ(removal.message, c.message);
+    EXPECT_EQ(removal.question.starts_with(" FileSize says "), c.message == wrongSize);
     EXPECT_TRUE(removal.whiteOnRed);
     EXPECT_EQ(ReadFile(path), c.after);
   }
@@ -350,7 +358,7 @@ TEST(RemoveSauce, ReportsAFileThatCannotBeCut) {
   EXPECT_TRUE(Remove(path, true).result);
   removal = Remove(path, false);
   EXPECT_FALSE(removal.result);
-  EXPECT_EQ(removal.message, "Error opening " + path);
+  EXPECT_EQ(removal.message, WithReason("Error opening " + path, "read-only"));
   EXPECT_TRUE(removal.whiteOnRed);
   EXPECT_EQ(ReadFile(path), file);
 }

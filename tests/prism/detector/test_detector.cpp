@@ -3,6 +3,7 @@
 // the record file. What it does depends on the file name:
 //   KILL...  changes the title, then dies by a signal
 //   SHORT... leaves 10 bytes in the record file
+//   SLOW...  takes 4 seconds first, then does as the others
 //   others   sets the title to "Detected <file name>" and TInfo4 to the
 //            number of bytes of standard input it could read, and ends
 //            with exit status 3
@@ -16,6 +17,7 @@
 int main(int argc, char** argv) {
   if (argc != 3) return 1;
   const std::string name = argv[1];
+  if (name.starts_with("SLOW")) sleep(4);
   const int fd = open(argv[2], O_RDWR);
   if (fd < 0) return 1;
   char record[128];
