@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,19 @@ struct RgbaImage {
 // The exact picture the VGA shows: 720x400 with 9-dot cells, 640x400 with
 // 8-dot cells.
 RgbaImage RenderPixels(const Machine& m);
+
+// Draws `rows` x `columns` text cells (character and attribute pairs,
+// row-major) as the machine's registers would show them (glyphs, palette,
+// 8 or 9 dot cells, blink or bright backgrounds), 16 pixel lines a row,
+// handing each pixel line (RGBA) to `line` until it returns false.
+void RenderCellLines(const Machine& m, const uint8_t* cells, int columns, int rows,
+                     const std::function<bool(const uint8_t* rgba, int width)>& line);
+
+// Writes those cells as a PNG one pixel line at a time, so memory does not
+// grow with the picture. Returns false (and leaves no half-written file) on
+// failure.
+bool WriteCellsPng(const std::string& path, const Machine& m, const uint8_t* cells, int columns,
+                   int rows);
 
 // Writes `image` as PNG. Returns false (and leaves no half-written file) on
 // failure.
