@@ -86,10 +86,11 @@ class AnsiReader {
   }
 
  private:
+  // Rows count once something is drawn on them: line ends after the last
+  // drawn row add none.
   void NewLine() {
     x_ = 0;
     if (y_ < MaxRows) ++y_;
-    out_.Reach(y_ - 1);
   }
 
   uint8_t Attribute() const {
