@@ -265,9 +265,10 @@ ReadResult ReadXbin(std::span<const uint8_t> bytes, Canvas& canvas) {
     at += size;
   }
 
+  // The canvas grows with the cells the data holds: rows a cut-short file
+  // never reaches are not shown, and a header's size alone takes no memory.
   CanvasWriter out(canvas, width);
   const int rows = std::min(height, MaxRows);
-  if (rows > 0) out.Reach(rows - 1);
   const size_t total = size_t(width) * size_t(rows);
   size_t cell = 0;
   auto put = [&](uint8_t character, uint8_t attribute) {

@@ -226,7 +226,10 @@ TEST(ArtReader, HostileFilesStayWithinBounds) {
   };
   ForEachCase(std::vector<Case>{
       {"XBIN of 65535 x 65535 with little data", Xbin(65535, 65535, 16, 0x04, "\xFF" "A\x07"), xbin,
-       MaxColumns, MaxRows},
+       MaxColumns, 1},
+      {"XBIN of 65535 x 65535 with data", Xbin(65535, 65535, 16, 0x04, std::string(20000, '\xFF')),
+       xbin, MaxColumns, 20000 / 3 * 64 / 65535 + 1},  // 3 bytes a run of 64
+      {"XBIN whose data runs past its height", Xbin(2, 1, 16, 0, "ABCDEFGH"), xbin, 2, 1},
       {"cursor moved to row 9999", "\x1B[9999;1HX", {}, 80, 1},
       {"a row just inside the bound", "\x1B[8192;1HX", {}, 80, MaxRows},
       {"an endless line", std::string(size_t(80) * (MaxRows + 50), 'x'), {}, 80, MaxRows},
