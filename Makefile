@@ -66,6 +66,7 @@ bench: build
 	$(BUILD)/bench/terminal_writer_bench
 	$(BUILD)/bench/intro_output
 	$(BUILD)/bench/memo_bench
+	$(BUILD)/bench/art_bench
 
 keyview: build
 	$(BUILD)/tools/keyview

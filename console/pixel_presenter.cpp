@@ -35,8 +35,9 @@ class CellPainter {
     lineGraphics_ = (mode & AttributeController::ModeLineGraphics) != 0;
   }
 
-  // Pixel `column` (0-8) of glyph line `glyphLine` of a cell.
-  const Rgba& Pixel(uint8_t character, uint8_t attribute, int glyphLine, int column) const {
+  // The colour number (0-15) of pixel `column` (0-8) of glyph line
+  // `glyphLine` of a cell.
+  int ColorOf(uint8_t character, uint8_t attribute, int glyphLine, int column) const {
     uint8_t bits = m_.font.glyphs[character][glyphLine];
     bool on;
     if (column < 8)
@@ -45,8 +46,13 @@ class CellPainter {
       on = lineGraphics_ && character >= 0xC0 && character <= 0xDF && (bits & 1);
     // Blinking characters are drawn in their visible phase.
     int background = blink_ ? (attribute >> 4) & 7 : attribute >> 4;
-    return colors_[on ? attribute & 15 : background];
+    return on ? attribute & 15 : background;
   }
+
+  const Rgba& Pixel(uint8_t character, uint8_t attribute, int glyphLine, int column) const {
+    return colors_[ColorOf(character, attribute, glyphLine, column)];
+  }
+  const Rgba& Color(int number) const { return colors_[number]; }
 
  private:
   const Machine& m_;
@@ -88,20 +94,27 @@ RgbaImage RenderPixels(const Machine& m) {
 }
 
 void RenderCellLines(const Machine& m, const uint8_t* cells, int columns, int rows,
-                     const std::function<bool(const uint8_t* rgba, int width)>& line) {
+                     const std::function<bool(const uint8_t* colors, int width)>& line) {
   const int cellWidth = GeometryOf(m).cellWidth;
   const CellPainter painter(m);
   const int width = columns * cellWidth;
-  std::vector<uint8_t> pixels(size_t(width) * 4);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width));
   for (int row = 0; row < rows; ++row)
     for (int glyphLine = 0; glyphLine < CellHeight; ++glyphLine) {
       uint8_t* out = pixels.data();
       const uint8_t* cell = cells + size_t(row) * columns * 2;
       for (int c = 0; c < columns; ++c, cell += 2)
         for (int x = 0; x < cellWidth; ++x)
-          PutPixel(out, painter.Pixel(cell[0], cell[1], glyphLine, x));
+          *out++ = uint8_t(painter.ColorOf(cell[0], cell[1], glyphLine, x));
       if (!line(pixels.data(), width)) return;
     }
+}
+
+std::array<std::array<uint8_t, 3>, 16> AttributeColors(const Machine& m) {
+  const CellPainter painter(m);
+  std::array<std::array<uint8_t, 3>, 16> colors;
+  for (int c = 0; c < 16; ++c) colors[size_t(c)] = {painter.Color(c).r, painter.Color(c).g, painter.Color(c).b};
+  return colors;
 }
 
 namespace {
@@ -128,8 +141,9 @@ bool WriteBesideAndRename(const std::string& path, const std::function<bool(FILE
   return ok;
 }
 
-// libpng's row-by-row writer; errors come back as a jump to here.
-bool WriteRows(FILE* file, int width, int height,
+// libpng's row-by-row writer for 16-colour pictures (4 bits a pixel, a
+// pixel a byte in the rows handed over); errors come back as a jump to here.
+bool WriteRows(FILE* file, int width, int height, const std::array<std::array<uint8_t, 3>, 16>& colors,
                const std::function<void(const std::function<bool(const uint8_t*, int)>&)>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
@@ -139,11 +153,17 @@ bool WriteRows(FILE* file, int width, int height,
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int c = 0; c < 16; ++c) palette[c] = {colors[size_t(c)][0], colors[size_t(c)][1], colors[size_t(c)][2]};
+  png_set_PLTE(png, info, palette, 16);
+  // Filters gain nothing on a palette picture and cost time.
+  png_set_filter(png, 0, PNG_FILTER_NONE);
   png_write_info(png, info);
-  rows([&](const uint8_t* rgba, int) {
-    png_write_row(png, rgba);
+  png_set_packing(png);
+  rows([&](const uint8_t* pixels, int) {
+    png_write_row(png, pixels);
     return true;
   });
   png_write_end(png, nullptr);
@@ -158,7 +178,7 @@ bool WriteCellsPng(const std::string& path, const Machine& m, const uint8_t* cel
   if (columns <= 0 || rows <= 0) return false;
   const int width = columns * GeometryOf(m).cellWidth;
   return WriteBesideAndRename(path, [&](FILE* file) {
-    return WriteRows(file, width, rows * CellHeight, [&](const auto& line) {
+    return WriteRows(file, width, rows * CellHeight, AttributeColors(m), [&](const auto& line) {
       RenderCellLines(m, cells, columns, rows, line);
     });
   });
