@@ -41,7 +41,7 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
 	$(MAKE) --no-print-directory fuzz
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
-	$(NINJA) -C $(ASAN_BUILD) console_tests formkit_tests prism_tests enlist_tests e2e_tests
+	$(NINJA) -C $(ASAN_BUILD) console_tests formkit_tests prism_tests enlist_tests art_tests e2e_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure --timeout 600 -LE e2e
 
 # Every fuzz target for FUZZ_SECONDS (longer on demand: make fuzz FUZZ_SECONDS=600).
