@@ -10,6 +10,11 @@ namespace {
 constexpr uint8_t Sub = 0x1A, Esc = 0x1B;
 constexpr uint8_t LightGrey = 0x07;
 
+// Blank rows a read may add in all, counting rows added again after a
+// clear: enough for any art to fill the canvas a few times over, and a
+// bound on the time a file of cursor jumps and clears can take.
+constexpr size_t GrowthBudget = size_t(MaxRows) * MaxColumns * 4;
+
 // A canvas of fixed width whose height grows with what is drawn, up to
 // MaxRows; cells outside are dropped.
 class CanvasWriter {
@@ -20,19 +25,23 @@ class CanvasWriter {
   }
 
   int Width() const { return canvas_.width; }
-  int Height() const { return canvas_.height; }
 
   void Put(int column, int row, uint8_t character, uint8_t attribute) {
-    if (column < 0 || column >= canvas_.width || row < 0 || row >= MaxRows) return;
+    if (column < 0 || column >= canvas_.width || row < 0) return;
     Reach(row);
+    if (row >= canvas_.height) return;
     uint8_t* cell = &canvas_.cells[(size_t(row) * canvas_.width + column) * 2];
     cell[0] = character;
     cell[1] = attribute;
   }
 
-  // The canvas holds row `row` (blank, light grey on black, until drawn on).
-  void Reach(int row) {
+  // The canvas holds row `row` (blank, light grey on black, until drawn on),
+  // unless that is past MaxRows or the growth budget.
+  void Reach(int row, bool beyondBudget = false) {
     if (row < canvas_.height || row >= MaxRows) return;
+    const size_t added = size_t(row + 1 - canvas_.height) * canvas_.width;
+    if (grown_ + added > GrowthBudget && !beyondBudget) return;
+    grown_ += added;
     canvas_.height = row + 1;
     const size_t size = size_t(canvas_.height) * canvas_.width * 2;
     const size_t old = canvas_.cells.size();
@@ -43,10 +52,18 @@ class CanvasWriter {
     }
   }
 
-  void Finish() { Reach(0); }
+  // Nothing drawn yet.
+  void Clear() {
+    canvas_.height = 0;
+    canvas_.cells.clear();
+  }
+
+  // A canvas has at least one row.
+  void Finish() { Reach(0, true); }
 
  private:
   Canvas& canvas_;
+  size_t grown_ = 0;
 };
 
 // The text ends at the first SUB, or at FileSize.
@@ -153,30 +170,20 @@ class AnsiReader {
     }
   }
 
-  // Erases in the display (J) or the line (K): 0 from the cursor on, 1 up
-  // to it, 2 all. 2J also homes the cursor, as ANSI.SYS does.
+  // Erases the line (K: 0 from the cursor on, 1 up to it, 2 all) in the
+  // current colours. 2J starts the picture afresh with the cursor home, as
+  // ANSI.SYS cleared its screen; other J forms ANSI.SYS ignored.
   void Erase(int how, bool display) {
-    const int width = out_.Width();
-    auto blank = [&](int column, int row) { out_.Put(column, row, ' ', Attribute()); };
-    const int column = std::min(x_, width - 1);
-    if (!display) {
-      const int from = how == 0 ? column : 0, to = how == 1 ? column : width - 1;
-      for (int c = from; c <= to; ++c) blank(c, y_);
+    if (display) {
+      if (how == 2) {
+        out_.Clear();
+        x_ = y_ = 0;
+      }
       return;
     }
-    if (how == 2) {
-      for (int r = 0; r < out_.Height(); ++r)
-        for (int c = 0; c < width; ++c) blank(c, r);
-      x_ = y_ = 0;
-    } else if (how == 0) {
-      for (int c = column; c < width; ++c) blank(c, y_);
-      for (int r = y_ + 1; r < out_.Height(); ++r)
-        for (int c = 0; c < width; ++c) blank(c, r);
-    } else if (how == 1) {
-      for (int r = 0; r < y_; ++r)
-        for (int c = 0; c < width; ++c) blank(c, r);
-      for (int c = 0; c <= column; ++c) blank(c, y_);
-    }
+    const int last = out_.Width() - 1, column = std::min(x_, last);
+    const int from = how == 0 ? column : 0, to = how == 1 ? column : last;
+    for (int c = from; c <= to; ++c) out_.Put(c, y_, ' ', Attribute());
   }
 
   void Select(int value) {

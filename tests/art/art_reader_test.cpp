@@ -71,7 +71,8 @@ TEST(AnsiReader, PlacesTextAsAnsiSysDid) {
       {"save and restore", "A\x1B[s\x1B[2;1HB\x1B[uC", 3, {"AC ", "B  "}},
       {"erase to the end of the line", "ABCD\x1B[1;2H\x1B[K", 4, {"A   "}},
       {"erase the start of the line", "ABCD\x1B[1;2H\x1B[1K", 4, {"  CD"}},
-      {"2J clears and homes", "A\r\nB\x1B[2JX", 2, {"X ", "  "}},
+      {"2J starts afresh at home", "A\r\nB\x1B[2JX", 2, {"X "}},
+      {"other J forms are ignored", "AB\r\nCD\x1B[1;2H\x1B[J\x1B[1J\x1B[0J", 3, {"AB ", "CD "}},
       {"24-bit colours and private modes draw nothing", "\x1B[1;255;0;0tA\x1B[?25lB\x1B[?7hC", 4,
        {"ABC "}},
       {"an ESC without [ is dropped", "\x1B]0;T", 4, {"]0;T"}},
@@ -236,6 +237,13 @@ TEST(ArtReader, HostileFilesStayWithinBounds) {
       {"only escapes", std::string(100000, '\x1B'), {}, 80, 1},
       {"an endless sequence", "\x1B[" + std::string(100000, '9') + "mA", {}, 80, 1},
       {"a width above the bound", "A", Ansi(65535), MaxColumns, 1},
+      {"jumps to the last row and clears, over and over",
+       [] {
+         std::string s;
+         for (int i = 0; i < 100000; ++i) s += "\x1B[8192;1HX\x1B[2J";
+         return s + "\x1B[8192;1HY";
+       }(),
+       Ansi(1024), MaxColumns, 1},
   },
               [](const Case& c) {
                 Canvas canvas;
