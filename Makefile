@@ -42,7 +42,7 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
 	$(MAKE) --no-print-directory fuzz
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
-	$(NINJA) -C $(ASAN_BUILD) console_tests formkit_tests sauce_tests prism_tests enlist_tests e2e_tests
+	$(NINJA) -C $(ASAN_BUILD) console_tests formkit_tests sauce_tests prism_tests enlist_tests art_tests e2e_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure --timeout 600 -LE e2e
 
 # Every fuzz target for FUZZ_SECONDS (longer on demand: make fuzz FUZZ_SECONDS=600).
@@ -69,6 +69,7 @@ bench: build
 	$(BUILD)/bench/memo_bench
 	$(BUILD)/bench/long_names_bench
 	$(BUILD)/bench/batch_json_bench
+	$(BUILD)/bench/art_bench
 
 keyview: build
 	$(BUILD)/tools/keyview

@@ -10,7 +10,8 @@ int ReadCommandKey();
 // Codes of ReadCommandKey.
 constexpr int CommandKeyHome = -71, CommandKeyUp = -72, CommandKeyPgUp = -73,
               CommandKeyEnd = -79, CommandKeyDown = -80, CommandKeyPgDn = -81,
-              CommandKeyDel = -83, CommandKeyEnter = 13, CommandKeyEsc = 27;
+              CommandKeyDel = -83, CommandKeyEnter = 13, CommandKeyEsc = 27,
+              CommandKeyF3 = -61, CommandKeyLeft = -75, CommandKeyRight = -77;
 
 // Moves a list's highlight `selected` among `count` entries by command key
 // `key` (the arrows, the page keys by `page`, Home, End) and scrolls `top`

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "prism/art_viewer.h"
 #include "prism/editor_glyphs.h"
 #include "prism/editor_keys.h"
 #include "prism/editor_screen.h"
@@ -432,6 +433,8 @@ int RunList() {
     PaintAttribute(1, row, 13, FileAttr);
     if (key == CommandKeyDel && EntryCount > 0)
       RemoveSauce(FileListTable[size_t(SelectedIndex)].RealName, false);
+    if (key == CommandKeyF3 && EntryCount > 0 && !FileListTable[size_t(SelectedIndex)].IsDirectory)
+      ViewFile(FileListTable[size_t(SelectedIndex)].RealName);
     MoveHighlight(key, SelectedIndex, TopIndex, EntryCount, FileListRows, PageStep);
     UpdateScrollBar(TopIndex, EntryCount);
     // While keys are queued (a held arrow key) the panel waits, so that the

@@ -6,18 +6,21 @@
 
 #include "console/command_line.h"
 #include "console/terminal/terminal_presenter.h"
+#include "prism/art_options.h"
 #include "prism/batch.h"
 #include "prism/messages.h"
 #include "prism/prism_main.h"
 
 namespace {
 
-constexpr const char* Usage =
+const std::string Usage = std::string(
     "Usage: prism [DIR]\n"
     "       prism --json [--recursive] PATH...\n"
     "       prism --set FIELD=VALUE [--set FIELD=VALUE]... [--dry-run] FILE...\n"
     "       prism --strip [--dry-run] FILE...\n"
     "       prism --fix-filesize [--dry-run] FILE...\n"
+    "       prism --view FILE\n"
+    "       prism --png OUT.png FILE\n"
     "Shows, edits, adds and removes the SAUCE records of the files in DIR\n"
     "(the current directory when none is given). Settings come from\n"
     "prism.INI beside the program.\n"
@@ -44,13 +47,16 @@ constexpr const char* Usage =
     "  find pack -type f -exec prism --fix-filesize {} +\n"
     "  prism --strip pack/*.ans\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "The art itself (F3 in the list shows the highlighted file's):\n") + ArtOptionsUsage +
+    "\n"
+    "  --help               show this text\n"
+    "  --version            show the version\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (IsBatchCommandLine(argc, argv)) return RunBatch(argc, argv);
+  if (int code = RunArtOptions(argc, argv); code >= 0) return code;
   std::vector<std::string> operands;
   const std::string version(VersionLine);
   if (int code = console::ReadCommandLine(argc, argv, Usage, version, 1, operands); code >= 0)

@@ -265,4 +265,43 @@ TEST_F(PngFiles, FailureLeavesNoFileBehind) {
   EXPECT_FALSE(ReadPng(dir_ / "none.png").has_value());
 }
 
+// Cells of any size, written a pixel line at a time, draw as the screen
+// does: the first 25 rows of video memory give the screen's own picture,
+// in 9-dot cells with the line-drawing characters' ninth column, and rows
+// past the 25th go on below.
+TEST_F(PngFiles, CellsOfAnyHeightDrawAsTheScreenDoes) {
+  HeadlessPresenter p;
+  RgbaImage screen;
+  bool written = false, tall = false, refused = true;
+  RunHeadless(
+      [&] {
+        ::Setup();
+        for (int i = 0; i < VideoMemorySize; i += 2) Put(0, i / 2, ' ', 0x1E);
+        Put(0, 0, 0xC0, 0x1E);   // a frame corner: its line runs into the ninth column
+        Put(0, 1, 0xBF, 0x1E);   // not a line-drawing code: no ninth column
+        Put(24, 79, Diagonal, 0x9C);
+        Put(29, 0, Bar, 0x41);  // row 30
+        screen = RenderPixels(TheMachine);
+        written = WriteCellsPng(dir_ / "screen.png", TheMachine, VideoPages(), 80, 25);
+        tall = WriteCellsPng(dir_ / "tall.png", TheMachine, VideoPages(), 80, 30);
+        refused = WriteCellsPng(dir_ / "missing" / "x.png", TheMachine, VideoPages(), 80, 1);
+      },
+      p);
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(tall);
+  EXPECT_FALSE(refused);
+  // 0xC0's ninth column continues its line, 0xBF's does not.
+  EXPECT_EQ(Region(screen, 0, 0, 18, 1), "#......###......#.\n");
+  std::optional<RgbaImage> same = ReadPng(dir_ / "screen.png");
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(*same == screen);
+  std::optional<RgbaImage> longer = ReadPng(dir_ / "tall.png");
+  ASSERT_TRUE(longer);
+  ASSERT_EQ(longer->width, 720);
+  ASSERT_EQ(longer->height, 480);
+  EXPECT_TRUE(std::equal(screen.pixels.begin(), screen.pixels.end(), longer->pixels.begin()));
+  EXPECT_EQ(Region(*longer, 0, 29 * 16, 9, 1), "ooo..oooo\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"screen.png", "tall.png"}));
+}
+
 }  // namespace

@@ -1,0 +1,73 @@
+// Reads text art (ANSI, plain text, binary text, XBIN) into a canvas of
+// character and attribute cells, as the scene's viewers on a PC showed it.
+// Knows nothing of a screen and never prints: the caller shows the canvas
+// and words what went wrong.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace art {
+
+// Bounds for hostile files: a canvas never grows past these. Cells beyond
+// them are dropped while reading, so memory stays below 16 MiB of cells.
+constexpr int MaxColumns = 1024;
+constexpr int MaxRows = 8192;
+
+// What a SAUCE record says about the art (or, without one, what the file's
+// contents and name suggest: DescribeWithoutRecord).
+struct ArtDescription {
+  uint8_t dataType = 1;  // 1 character, 5 binary text, 6 XBIN
+  uint8_t fileType = 1;  // for data type 1: 0 plain text, 1 ANSI, 2 ANSiMation
+  uint16_t tinfo1 = 0;   // character width; 0: none given
+  uint8_t flags = 0;     // bit 0 iCE colours, bits 1-2 letter spacing (2: 9 pixels)
+  // The record's FileSize when it is where the SAUCE data begins: the art
+  // ends there.
+  std::optional<uint32_t> fileSize;
+};
+
+// An XBIN's palette entry, 6 bits a component as a VGA's DAC takes it.
+struct PaletteColor {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const PaletteColor&) const = default;
+};
+
+struct Canvas {
+  int width = 0, height = 0;
+  std::vector<uint8_t> cells;  // width x height (character, attribute) pairs, row-major
+  bool iceColors = false;      // attribute bit 7 is a bright background, not blink
+  bool nineDotCells = false;   // the art asks for 9-pixel letter spacing
+  std::optional<std::array<PaletteColor, 16>> palette;
+  // An XBIN's font: `fontGlyphs` glyphs (256 or 512) of 16 bytes each, the
+  // file's lines at the top of each, any rest blank.
+  int fontGlyphs = 0;
+  int fontLines = 0;  // the file's glyph height, 1-32; lines past 16 are not kept
+  std::vector<uint8_t> font;
+
+  uint8_t Character(int column, int row) const { return cells[(size_t(row) * width + column) * 2]; }
+  uint8_t Attribute(int column, int row) const { return cells[(size_t(row) * width + column) * 2 + 1]; }
+};
+
+enum class ReadResult {
+  Ok,
+  NoViewer,   // a data type or file type that is not text art
+  Damaged,    // an XBIN whose header or font is cut short or malformed
+};
+
+// Reads `bytes` (the file up to its SAUCE data) as `description` says.
+// The canvas is at least 1 x 1 after a successful read.
+ReadResult ReadArt(std::span<const uint8_t> bytes, const ArtDescription& description, Canvas& canvas);
+
+// For a file without a record: XBIN by its signature, binary text (160
+// columns) by a ".bin" name, else ANSI.
+ArtDescription DescribeWithoutRecord(std::span<const uint8_t> bytes, std::string_view fileName);
+
+// The record's flags as the art reads them.
+constexpr uint8_t FlagIceColors = 0x01;
+constexpr uint8_t LetterSpacingMask = 0x06, LetterSpacing9 = 0x04;
+
+}  // namespace art

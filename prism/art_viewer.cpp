@@ -1,0 +1,239 @@
+#include "prism/art_viewer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "console/console.h"
+#include "console/default_font.h"
+#include "prism/editor_keys.h"
+#include "prism/editor_screen.h"
+#include "prism/file_list.h"
+#include "prism/messages.h"
+#include "sauce/regular_file.h"
+#include "sauce/sauce_record.h"
+
+namespace {
+
+constexpr uint8_t StatusAttr = 0x2F, ErrorAttribute = 0x4F, BlankAttr = 0x07;
+constexpr int ScreenWidth = 80;
+
+// Register indexes and bits, as a VGA has them.
+constexpr uint16_t SeqIndex = 0x3C4, SeqData = 0x3C5, AttrPort = 0x3C0, AttrRead = 0x3C1,
+                   InputStatus = 0x3DA;
+constexpr uint8_t ClockingMode = 0x01, EightDots = 0x01;
+constexpr uint8_t ModeControl = 0x10, PixelPanning = 0x13, KeepDisplayOn = 0x20;
+constexpr uint8_t LineGraphics = 0x04, Blink = 0x08;
+
+uint8_t ReadAttributeRegister(uint8_t index) {
+  InPort(InputStatus);
+  OutPort(AttrPort, index | KeepDisplayOn);
+  const uint8_t value = InPort(AttrRead);
+  InPort(InputStatus);
+  return value;
+}
+
+void WriteAttributeRegister(uint8_t index, uint8_t value) {
+  InPort(InputStatus);
+  OutPort(AttrPort, index | KeepDisplayOn);
+  OutPort(AttrPort, value);
+}
+
+uint8_t ReadSequencer(uint8_t index) {
+  OutPort(SeqIndex, index);
+  return InPort(SeqData);
+}
+
+void WriteSequencer(uint8_t index, uint8_t value) {
+  OutPort(SeqIndex, index);
+  OutPort(SeqData, value);
+}
+
+// The display settings the viewer changes, to put back afterwards.
+struct DisplaySettings {
+  uint8_t clocking, modeControl, panning;
+  std::array<DacColor, 16> colors;
+
+  static DisplaySettings Now() {
+    DisplaySettings s;
+    s.clocking = ReadSequencer(ClockingMode);
+    s.modeControl = ReadAttributeRegister(ModeControl);
+    s.panning = ReadAttributeRegister(PixelPanning);
+    for (int c = 0; c < 16; ++c) s.colors[size_t(c)] = GetDacColor(ReadAttributeRegister(uint8_t(c)));
+    return s;
+  }
+
+  void Restore() const {
+    WriteSequencer(ClockingMode, clocking);
+    WriteAttributeRegister(ModeControl, modeControl);
+    WriteAttributeRegister(PixelPanning, panning);
+    for (int c = 0; c < 16; ++c) {
+      const DacColor& d = colors[size_t(c)];
+      SetDacColor(ReadAttributeRegister(uint8_t(c)), d.red, d.green, d.blue);
+    }
+  }
+};
+
+std::string ReasonOf(int error) {
+  if (error == ENXIO) return "not a regular file";
+  return std::strerror(error);
+}
+
+void DrawArt(const art::Canvas& canvas, int top, int left) {
+  for (int row = 0; row < ArtRows; ++row) {
+    uint8_t* cell = CellAddress(row + 1, 1);
+    for (int column = 0; column < ScreenWidth; ++column, cell += 2) {
+      const int x = left + column, y = top + row;
+      const bool inside = x < canvas.width && y < canvas.height;
+      cell[0] = inside ? canvas.Character(x, y) : ' ';
+      cell[1] = inside ? canvas.Attribute(x, y) : BlankAttr;
+    }
+  }
+}
+
+void DrawStatus(std::string_view shownName, const art::Canvas& canvas, int top, int left) {
+  std::string text = " " + ArtStatusText(shownName, canvas, top, left);
+  const std::string_view keys = "[Esc] back ";
+  text.resize(ScreenWidth - keys.size(), ' ');
+  text += keys;
+  PutString(text, ArtStatusRow, 1, StatusAttr);
+}
+
+}  // namespace
+
+std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
+  const int fd = OpenRegularFile(fileName, false);
+  if (fd < 0) return ReasonOf(errno);
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
+    close(fd);
+    return ReasonOf(error);
+  }
+  std::vector<uint8_t> bytes(size_t(std::min<long>(status.st_size, MaxArtFileBytes)));
+  const long got = ReadAt(fd, bytes.data(), bytes.size(), 0);
+  const int error = errno;
+  SauceRecordData record;
+  SaucePlace place;
+  const bool hasRecord = FindSauce(fd, status.st_size, record, nullptr, place);
+  close(fd);
+  if (got < 0) return ReasonOf(error);
+  bytes.resize(size_t(got));
+
+  art::ArtDescription description;
+  if (hasRecord) {
+    // The art is what comes before the SAUCE data; FileSize ends it sooner
+    // only when it is where that data begins (or the end-of-file byte).
+    const int64_t sauceStart = SauceDataStart(place);
+    if (int64_t(bytes.size()) > sauceStart) bytes.resize(size_t(sauceStart));
+    description.dataType = record.DataType;
+    description.fileType = record.FileType;
+    description.tinfo1 = record.TInfo1;
+    description.flags = record.Flags;
+    if (FileSizeConsistent(record.FileSize, place)) description.fileSize = record.FileSize;
+  } else {
+    description = art::DescribeWithoutRecord(bytes, fileName);
+  }
+  switch (art::ReadArt(bytes, description, canvas)) {
+    case art::ReadResult::Ok:
+      return {};
+    case art::ReadResult::NoViewer:
+      return "no viewer for data type " + std::to_string(description.dataType) + ", file type " +
+             std::to_string(description.fileType);
+    case art::ReadResult::Damaged:
+      return "damaged XBIN header, palette or font";
+  }
+  return "unreadable";
+}
+
+void SetUpArtDisplay(const art::Canvas& canvas) {
+  const uint8_t clocking = ReadSequencer(ClockingMode);
+  WriteSequencer(ClockingMode, canvas.nineDotCells ? clocking & ~EightDots : clocking | EightDots);
+  // In 9-dot cells panning 8 is no shift.
+  WriteAttributeRegister(PixelPanning, canvas.nineDotCells ? 8 : 0);
+  uint8_t mode = ReadAttributeRegister(ModeControl) | LineGraphics;
+  mode = canvas.iceColors ? mode & ~Blink : mode | Blink;
+  WriteAttributeRegister(ModeControl, mode);
+  if (canvas.palette)
+    for (int c = 0; c < 16; ++c) {
+      const art::PaletteColor& p = (*canvas.palette)[size_t(c)];
+      SetDacColor(ReadAttributeRegister(uint8_t(c)), p.red, p.green, p.blue);
+    }
+  // A 512-glyph font shows its first 256 glyphs: the console has one
+  // character map.
+  LoadGlyphs(0, 256, canvas.font.empty() ? &console::DefaultFont[0][0] : canvas.font.data());
+  static const std::array<char32_t, 256> noStandIns{};
+  SetGlyphStandIns(0, 256, noStandIns.data());
+}
+
+std::string ArtStatusText(std::string_view shownName, const art::Canvas& canvas, int top, int left) {
+  std::string text(shownName);
+  text += "  " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height);
+  const int lastRow = std::min(canvas.height, top + ArtRows);
+  text += "  rows " + std::to_string(top + 1) + "-" + std::to_string(lastRow);
+  if (canvas.width > ScreenWidth)
+    text += "  columns " + std::to_string(left + 1) + "-" +
+            std::to_string(std::min(canvas.width, left + ScreenWidth));
+  if (canvas.iceColors) text += "  iCE";
+  return text;
+}
+
+void RunArtViewer(const art::Canvas& canvas, std::string_view shownName) {
+  const int maxTop = std::max(0, canvas.height - ArtRows);
+  const int maxLeft = std::max(0, canvas.width - ScreenWidth);
+  int top = 0, left = 0;
+  PutString(std::string(ScreenWidth, ' '), ArtStatusRow + 1, 1, BlankAttr);
+  for (;;) {
+    DrawArt(canvas, top, left);
+    DrawStatus(shownName, canvas, top, left);
+    const int key = ReadCommandKey();
+    switch (key) {
+      case CommandKeyUp: --top; break;
+      case CommandKeyDown: ++top; break;
+      case CommandKeyPgUp: top -= ArtRows; break;
+      case CommandKeyPgDn: top += ArtRows; break;
+      case CommandKeyHome: top = 0; break;
+      case CommandKeyEnd: top = maxTop; break;
+      case CommandKeyLeft: left -= PanStep; break;
+      case CommandKeyRight: left += PanStep; break;
+      case CommandKeyEsc:
+      case CommandKeyF3: return;
+      default: break;
+    }
+    top = std::clamp(top, 0, maxTop);
+    left = std::clamp(left, 0, maxLeft);
+  }
+}
+
+void ViewFile(const std::string& fileName) {
+  art::Canvas canvas;
+  const std::string failure = LoadArtFile(fileName, canvas);
+  if (!failure.empty()) {
+    ShowMessage("Can't view " + ShownName(fileName) + ": " + failure, ErrorAttribute);
+    return;
+  }
+  std::vector<uint8_t> screen(PageBytes);
+  CopyCells(VisiblePage(), screen.data(), PageBytes / 2);
+  const DisplaySettings settings = DisplaySettings::Now();
+  SetUpArtDisplay(canvas);
+  RunArtViewer(canvas, ShownName(fileName));
+  settings.Restore();
+  LoadGlyphs(0, 256, &console::DefaultFont[0][0]);
+  UpdateScrollBar(TopIndex, EntryCount, true);  // the editor glyphs and the bar
+  CopyCells(screen.data(), VisiblePage(), PageBytes / 2);
+}
+
+void ViewArtMain(const art::Canvas& canvas, std::string_view shownName) {
+  SetTextMode();
+  SetUpScreenWriter();
+  HideCursor();
+  SetUpArtDisplay(canvas);
+  RunArtViewer(canvas, shownName);
+  SetTextMode();
+  EndProgram(0);
+}
