@@ -135,7 +135,7 @@ std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
     description.fileType = record.FileType;
     description.tinfo1 = record.TInfo1;
     description.flags = record.Flags;
-    if (FileSizeConsistent(record.FileSize, place)) description.fileSize = record.FileSize;
+    if (FileSizeConsistent(record.FileSize, place)) description.fileSize = uint32_t(record.FileSize);
   } else {
     description = art::DescribeWithoutRecord(bytes, fileName);
   }
