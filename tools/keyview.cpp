@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_presenter.h"
 
 namespace {
@@ -48,7 +49,7 @@ void DrawFrame() {
   ClearRow(1, 0x1F);
   PutAt(3, 1, 0x1F, "keyview - what the keyboard and the mouse deliver");
   PutAt(3, 3, 0x07, "Press keys or click. Ctrl+C ends.");
-  PutAt(3, 5, 0x0B, "char scan  flags  bytes from the terminal         shift flags");
+  PutAt(3, 5, 0x0B, "char scan  flags  family     bytes from the terminal  shift flags");
   PutAt(3, 23, 0x08, std::string(76, char(0xC4)));
 }
 
@@ -102,10 +103,13 @@ void KeyView() {
     uint16_t pair = ReadBiosKey();
     uint8_t character = uint8_t(pair), scan = uint8_t(pair >> 8);
     char line[128];
-    std::snprintf(line, sizeof line, " %02X   %02X    %02X   %-30s %s", character, scan,
-                  ShiftState(), Hex(LastInputBytes()).c_str(), FlagNames(ShiftState()).c_str());
+    const char* family = console::KeyFamily(LastInputBytes());
+    std::snprintf(line, sizeof line, " %02X   %02X    %02X   %-10s %-24s %s", character, scan,
+                  ShiftState(), family, Hex(LastInputBytes()).c_str(),
+                  FlagNames(ShiftState()).c_str());
     Log(line);
-    std::snprintf(line, sizeof line, "Last key: char %02X scan %02X flags %02X", character, scan, ShiftState());
+    std::snprintf(line, sizeof line, "Last key: char %02X scan %02X flags %02X  %s", character,
+                  scan, ShiftState(), family);
     ShowLast(line);
     ShowStatus();
   }

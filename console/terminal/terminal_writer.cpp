@@ -78,21 +78,7 @@ bool Printable(char32_t c) {
          c < 0x110000;
 }
 
-std::string Lower(const char* s) {
-  std::string r = s ? s : "";
-  for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
 }  // namespace
-
-ColorMode ColorModeFromEnvironment() {
-  std::string colorTerm = Lower(std::getenv("COLORTERM"));
-  if (colorTerm == "truecolor" || colorTerm == "24bit") return ColorMode::TrueColor;
-  std::string term = Lower(std::getenv("TERM"));
-  if (term.find("256color") != std::string::npos) return ColorMode::Palette256;
-  return ColorMode::Ansi16;
-}
 
 TerminalWriter::TerminalWriter(ColorMode mode) : mode_(mode) {}
 

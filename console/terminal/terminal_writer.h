@@ -14,10 +14,6 @@ namespace console {
 
 enum class ColorMode { Ansi16, Palette256, TrueColor };
 
-// COLORTERM truecolor/24bit: TrueColor; TERM containing "256color":
-// Palette256; else Ansi16.
-ColorMode ColorModeFromEnvironment();
-
 // The DECSCUSR style for a cursor from `top` to `bottom` of the 16-line
 // cell: an underline when it covers only the bottom lines, else a block.
 int CursorStyle(int top, int bottom);
@@ -45,6 +41,11 @@ class TerminalWriter {
   // is to be put back at the end.
   bool CursorStyleSent() const { return styleSent_; }
   ColorMode Mode() const { return mode_; }
+  // Colours decided once the terminal answered; redraws all.
+  void SetMode(ColorMode mode) {
+    mode_ = mode;
+    valid_ = false;
+  }
 
   bool synchronizedOutput = true;  // wrap large updates in private mode 2026
 
