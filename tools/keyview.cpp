@@ -2,7 +2,10 @@
 // BIOS pair (character, scan code), the shift flags and the bytes the
 // terminal sent; for every mouse press or release its cell. For users whose
 // keys do not arrive, and for the end-to-end tests of the key decoder.
-// Ctrl+C ends it (as Ctrl+Break: exit code 255).
+// Ctrl+C ends it (as Ctrl+Break: exit code 255). `keyview --log FILE`
+// also appends each key and click to FILE as one line, after a line
+// "ready" once the screen is up (for the terminal matrix tests).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -16,6 +19,13 @@ namespace {
 
 constexpr int FirstLogRow = 6, LastLogRow = 22;
 std::deque<std::string> logLines;
+std::FILE* logFile = nullptr;
+
+void LogToFile(const std::string& line) {
+  if (!logFile) return;
+  std::fprintf(logFile, "%s\n", line.c_str());
+  std::fflush(logFile);
+}
 
 void PutAt(int column, int row, uint8_t attr, const std::string& text) {
   uint8_t* cell = VideoPages() + (row - 1) * 160 + (column - 1) * 2;
@@ -83,6 +93,7 @@ void ShowMouse(const char* what, const MouseCount& c) {
   Log(line);
   std::snprintf(line, sizeof line, "Last mouse: %s at column %d, row %d", what, c.x / 8 + 1, c.y / 8 + 1);
   ShowLast(line);
+  LogToFile(line);
 }
 
 void KeyView() {
@@ -91,6 +102,8 @@ void KeyView() {
   DrawFrame();
   MouseReset();
   ShowStatus();
+  PauseMs(1);  // drawn, and the terminal's input raw
+  LogToFile("ready");
   for (;;) {
     WaitForInputEvent();
     for (int button = 0; button < 3; ++button) {
@@ -111,10 +124,23 @@ void KeyView() {
     std::snprintf(line, sizeof line, "Last key: char %02X scan %02X flags %02X  %s", character,
                   scan, ShiftState(), family);
     ShowLast(line);
+    LogToFile(line);
     ShowStatus();
   }
 }
 
 }  // namespace
 
-int main() { return console::RunInTerminal(KeyView, "keyview"); }
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--log") == 0) {
+    logFile = std::fopen(argv[2], "a");
+    if (!logFile) {
+      std::fprintf(stderr, "keyview: cannot open %s: %s\n", argv[2], std::strerror(errno));
+      return 1;
+    }
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: keyview [--log FILE]\n");
+    return 2;
+  }
+  return console::RunInTerminal(KeyView, "keyview");
+}
