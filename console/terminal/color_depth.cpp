@@ -43,7 +43,7 @@ ColorEvidence ColorEvidenceFromEnvironment() {
   e.colorTerm = Variable("COLORTERM");
   e.term = Variable("TERM");
   int error = 0;
-  if (!e.term.empty() && setupterm(e.term.c_str(), -1, &error) == OK) {
+  if (!e.term.empty() && setupterm(e.term.c_str(), -1, &error) == 0) {
     e.terminfoColors = tigetnum(const_cast<char*>("colors"));
     e.terminfoDirect = tigetflag(const_cast<char*>("RGB")) > 0;
     del_curterm(cur_term);

@@ -71,8 +71,9 @@ bool Pump(int master, VtermOracle& term, std::string& bytes, bool answer,
     if (n <= 0) return done();
     bytes.append(buffer, size_t(n));
     term.Feed(std::string_view(buffer, size_t(n)));
+    if (!answer) continue;  // replies stay with the terminal
     std::string replies = term.TakeReplies();
-    if (answer && !replies.empty())
+    if (!replies.empty())
       EXPECT_EQ(::write(master, replies.data(), replies.size()), ssize_t(replies.size()));
   }
   return true;

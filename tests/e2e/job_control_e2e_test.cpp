@@ -202,6 +202,7 @@ std::string ReadFor(int master, std::chrono::milliseconds span) {
     if (n <= 0) return out;
     out.append(buffer, size_t(n));
   }
+}
 
 // A pseudo-terminal whose other side stopped reading (a frozen ssh link):
 // the program's output fills it, and SIGTERM must still end it at once.
@@ -241,8 +242,6 @@ TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
   constexpr std::string_view End = "\x1b[?1049l\x1b[?7;25;1036;1000;1002;1006r";
   EXPECT_TRUE(bytes.ends_with(End)) << bytes.size() << " bytes, ending "
                                     << testing::PrintToString(bytes.substr(bytes.size() > 80 ? bytes.size() - 80 : 0));
-}
-
 }
 
 // Taken back without having been given up (SIGSTOP and SIGCONT, or Ctrl+Z
