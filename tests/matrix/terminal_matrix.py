@@ -484,6 +484,7 @@ def main():
     parser.add_argument("--keep", help="directory for the screenshots (kept)")
     parser.add_argument("--report", help="a file for the table of results")
     args = parser.parse_args()
+    args.keyview, args.enlist = os.path.abspath(args.keyview), os.path.abspath(args.enlist)
     work = tempfile.mkdtemp(prefix="terminal_matrix.")
     shots = args.keep or os.path.join(work, "shots")
     os.makedirs(shots, exist_ok=True)
