@@ -363,7 +363,11 @@ Lexed LexString(std::string_view s) {
     if (c == Bel && osc) return {Scan::Complete, i + 1};
     if (c != Esc) continue;
     if (i + 1 == s.size()) return {Scan::NeedMore, i};
-    return s[i + 1] == '\\' ? Lexed{Scan::Complete, i + 2} : Lexed{Scan::Broken, i};
+    if (s[i + 1] == '\\') return {Scan::Complete, i + 2};
+    // rxvt-unicode ends its answers with a bare ESC, and the next answer
+    // starts with its own.
+    if (uint8_t(s[i + 1]) == Esc) return {Scan::Complete, i + 1};
+    return {Scan::Broken, i};
   }
   return {i >= MaxSequence ? Scan::Overlong : Scan::NeedMore, i};
 }

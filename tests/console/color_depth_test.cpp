@@ -26,7 +26,7 @@ TEST(ColorDepth, AnswersOfRealTerminalsAreRead) {
       {"xterm without direct colour", {"\x1bP1$r0;48;5;16m\x1b\\",
                                        "\x1b]4;255;rgb:eeee/eeee/eeee\x07", "\x1b[?1;2c"},
        ColorMode::Palette256},
-      {"rxvt-unicode", {"\x1b]4;255;rgb:eeee/eeee/eeee\x07", "\x1b[>85;95;0c", "\x1b[?1;2c"},
+      {"rxvt-unicode", {"\x1b]4;255;rgb:eeee/eeee/eeee\x1b", "\x1b[>85;95;0c", "\x1b[?1;2c"},
        ColorMode::TrueColor},
       {"rxvt-unicode with 88 colours", {"\x1b[>85;95;0c", "\x1b[?1;2c"}, ColorMode::Ansi16},
       {"libvterm", {"\x1bP1$r48:2:1:2:3m\x1b\\", "\x1b[>0;100;0c", "\x1b[?1;2c"},

@@ -503,6 +503,17 @@ TEST(KeyDecoder, TerminalRepliesAreIgnoredWhole) {
   }
 }
 
+// rxvt-unicode's answers to the start-up queries: its colour report ends
+// in a bare ESC, right before the next answer's.
+TEST(KeyDecoder, RxvtUnicodeAnswersAreIgnoredWhole) {
+  KeyDecoder d;
+  auto got = DecodeAll(d, "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\x1b[>85;95;0c\x1b[?1;2cz");
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].raw, "\x1b]4;255;rgb:eeee/eeee/eeee\x1b");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i].kind, Kind::Ignore) << i;
+  EXPECT_EQ(got[3].character, 'z');
+}
+
 TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {
   const std::string_view unknown[] = {
       "\x1b[99~"sv, "\x1b[1;5X"sv,  "\x1b[5:3:7z"sv, "\x1bOz"sv,      "\x1b[200~"sv,

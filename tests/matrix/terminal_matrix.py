@@ -72,6 +72,7 @@ TERMINALS = [
                            "--geometry", "80x25+0+0", "--hide-menubar", "--hide-toolbar",
                            "--hide-scrollbar", "-x"] + c,
              kept={"F1": "opens the terminal's help", "F10": "opens the terminal's menu",
+                   "F11": "switches the terminal to full screen",
                    "shift+F10": "opens the terminal's context menu"}),
     Terminal("kitty", "kitty",
              lambda t, c: ["kitty", "--config", "NONE", "--title", t,
@@ -163,12 +164,15 @@ class Session:
             raise Skip(reason + self.stderr_tail())
 
     def stderr_tail(self):
+        """The line of the terminal's output that says most of why it ended."""
         try:
             with open(self.output.name) as f:
                 lines = [l.strip() for l in f if l.strip()]
-            return (": " + lines[-1][:100]) if lines else ""
         except OSError:
             return ""
+        telling = [l for l in lines if any(w in l.lower() for w in ("panicked", "error", "can't", "cannot"))]
+        pick = (telling or lines)[:1]
+        return f" on {self.display.name}: {pick[0][:160]}" if pick else ""
 
     def find_window(self):
         if self.proc.poll() is not None:
@@ -284,6 +288,19 @@ def save_png(rows, path):
 
 # ---- Checks ----------------------------------------------------------------
 
+def start(terminal, command, work, attempts=3):
+    """A session, tried again on a fresh display when the terminal does not
+    come up (a software renderer that fails once under load, a display the
+    terminal could not open)."""
+    reasons = []
+    for _ in range(attempts):
+        try:
+            return Session(terminal, command, work, None)
+        except Skip as why:
+            reasons.append(str(why))
+    raise Skip(f"no window in {attempts} attempts: " + " / ".join(dict.fromkeys(reasons)))
+
+
 def last_lines(path):
     try:
         with open(path) as f:
@@ -298,7 +315,7 @@ def check_keys(terminal, keyview, work):
     open(log, "w").close()
     session = None
     for attempt in range(2):  # a slow start gets one more try
-        session = Session(terminal, [keyview, "--log", log], work, log)
+        session = start(terminal, [keyview, "--log", log], work)
         if wait_for(lambda: "ready" in last_lines(log), 30, 0.1):
             break
         session.close()
@@ -349,7 +366,7 @@ def check_enlist(terminal, enlist, work, shots):
     with open(script, "w") as f:
         f.write(f"set -m\n{enlist}\necho \"stopped $?\" >> {marks}\n"
                 f"read line\nfg\necho \"ended $?\" >> {marks}\nsleep 600\n")
-    session = Session(terminal, ["bash", "--norc", "--noprofile", script], work, marks)
+    session = start(terminal, ["bash", "--norc", "--noprofile", script], work)
     try:
         def menu_shown():
             rows = session.screenshot()
