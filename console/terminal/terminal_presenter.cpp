@@ -191,8 +191,10 @@ void TerminalPresenter::Present() {
 
 void TerminalPresenter::WriteFrame() {
   std::string bytes = writer_.Update(TextFrameOf(TheMachine), TheMachine.font);
-  if (writer_.CursorStyleSent() && !modes_.cursorStyleChanged) {
-    modes_.cursorStyleChanged = true;
+  if ((writer_.CursorStyleSent() && !modes_.cursorStyleChanged) ||
+      (writer_.CursorColorSent() && !modes_.cursorColorChanged)) {
+    modes_.cursorStyleChanged = writer_.CursorStyleSent();
+    modes_.cursorColorChanged = writer_.CursorColorSent();
     device_.SetRestoreSequence(RestoreSequence(modes_));
   }
   device_.Write(bytes);

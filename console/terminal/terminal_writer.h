@@ -40,6 +40,9 @@ class TerminalWriter {
   // True once a cursor style (DECSCUSR) was sent: the terminal's own style
   // is to be put back at the end.
   bool CursorStyleSent() const { return styleSent_; }
+  // True once a cursor colour (OSC 12) was sent: the terminal's own is to be
+  // put back at the end.
+  bool CursorColorSent() const { return colorSent_; }
   ColorMode Mode() const { return mode_; }
   // Colours decided once the terminal answered; redraws all.
   void SetMode(ColorMode mode) {
@@ -95,6 +98,8 @@ class TerminalWriter {
   Tri cursorVisible_ = Tri::Unknown;
   int cursorShape_ = -1;  // DECSCUSR value shown, 0: the terminal's own, -1: unknown
   bool styleSent_ = false;
+  uint32_t cursorColor_ = 0xFFFFFFFFu;  // RGB of the cursor colour sent, or none
+  bool colorSent_ = false;
   std::string scratchA_, scratchB_;
 };
 

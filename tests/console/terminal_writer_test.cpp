@@ -176,8 +176,12 @@ TEST(TerminalWriterBytes, SmallChangesWriteTheseBytes) {
         {[](TextFrame& f) { f.cursorColumn = 30; }, ""},
         {[](TextFrame& f) { f.cursorVisible = true; }, "\x1b[31G\x1b[?25h"},
         {[](TextFrame& f) { f.cursorTop = 0, f.cursorBottom = 15; }, ""},  // the mode's own
-        {[](TextFrame& f) { f.cursorStyled = true; }, "\x1b[1 q"},
+        // A shape the program set comes in the colour of the cell's text,
+        // as a VGA draws it.
+        {[](TextFrame& f) { f.cursorStyled = true; }, "\x1b[1 q\x1b]12;#AAAAAA\x1b\\"},
         {[](TextFrame& f) { f.cursorRow = 10; }, "\x1b[B"},
+        {[](TextFrame& f) { f.cells[10][30] = {' ', 0x1E}; },
+         "\x1b[38;2;255;255;85;48;2;0;0;170m \b\x1b]12;#FFFF55\x1b\\"},
         {[](TextFrame& f) { f.cursorTop = 13, f.cursorBottom = 14; }, "\x1b[3 q"},
         {[](TextFrame& f) { f.cursorStyled = false; }, "\x1b[0 q"}}},
       {"centred in a larger terminal", ColorMode::TrueColor,

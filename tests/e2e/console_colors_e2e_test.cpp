@@ -73,8 +73,9 @@ bool Pump(int master, VtermOracle& term, std::string& bytes, bool answer,
     term.Feed(std::string_view(buffer, size_t(n)));
     if (!answer) continue;  // replies stay with the terminal
     std::string replies = term.TakeReplies();
-    if (!replies.empty())
+    if (!replies.empty()) {
       EXPECT_EQ(::write(master, replies.data(), replies.size()), ssize_t(replies.size()));
+    }
   }
   return true;
 }

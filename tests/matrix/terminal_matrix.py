@@ -52,8 +52,12 @@ def key_table():
 # ---- Terminals -------------------------------------------------------------
 
 class Terminal:
-    def __init__(self, name, binary, argv, kept=(), note=""):
+    def __init__(self, name, binary, argv, kept=(), note="", tolerance=0):
         self.name = name
+        # How far a 24-bit colour may be drawn from what was asked, per
+        # component: rxvt-unicode keeps a cache of the 24-bit colours it
+        # allocated and draws a new one as a cached one within a few steps.
+        self.tolerance = tolerance
         self.binary = binary
         self.argv = argv  # a function: (title, command list) -> argv
         self.kept = dict(kept)  # key -> why the terminal keeps it for itself
@@ -64,9 +68,10 @@ TERMINALS = [
     Terminal("xterm", "xterm",
              lambda t, c: ["xterm", "-T", t, "-geometry", "80x25+0+0", "-e"] + c),
     Terminal("rxvt-unicode", "urxvt",
-             lambda t, c: ["urxvt", "-title", t, "-geometry", "80x25+0+0", "-e"] + c,
+             lambda t, c: ["urxvt", "+sb", "-title", t, "-geometry", "80x25+0+0", "-e"] + c,
              kept={"shift+F1": "sends the bytes of F11 (CSI 23~), read as F11",
-                   "shift+F2": "sends the bytes of F12 (CSI 24~), read as F12"}),
+                   "shift+F2": "sends the bytes of F12 (CSI 24~), read as F12"},
+             tolerance=4, note="24-bit colours within 4 steps (its colour cache)"),
     Terminal("xfce4-terminal", "xfce4-terminal",
              lambda t, c: ["xfce4-terminal", "--disable-server", "--title", t,
                            "--geometry", "80x25+0+0", "--hide-menubar", "--hide-toolbar",
@@ -356,6 +361,15 @@ MENU_COLOURS = {"brown": (170, 85, 0), "blue": (0, 0, 170), "green": (0, 170, 0)
 STAND_INS = {(175, 95, 0), (0, 0, 175), (0, 175, 0), (178, 178, 178), (175, 175, 175)}
 
 
+def near_counts(counts, tolerance):
+    """Pixels of each menu colour, counting those within `tolerance`."""
+    result = {}
+    for name, want in MENU_COLOURS.items():
+        result[name] = sum(n for p, n in counts.items()
+                           if max(abs(a - b) for a, b in zip(p, want)) <= tolerance)
+    return result
+
+
 def check_enlist(terminal, enlist, work, shots):
     """The menu's colours and blocks, the two cursors, Ctrl+Z and fg."""
     failures = []
@@ -363,21 +377,34 @@ def check_enlist(terminal, enlist, work, shots):
     open(marks, "w").close()
     # A shell with job control that marks each command's end in a file.
     script = os.path.join(work, "run-enlist.sh")
+    # rxvt-unicode starts its command with SIGTSTP ignored, which a shell
+    # that is not interactive keeps; a user's interactive shell gives its
+    # jobs the default action, and so does this.
+    default_stops = ("import os, signal, sys; "
+                     "[signal.signal(s, signal.SIG_DFL) for s in "
+                     "(signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU)]; "
+                     "os.execv(sys.argv[1], sys.argv[1:])")
     with open(script, "w") as f:
-        f.write(f"set -m\n{enlist}\necho \"stopped $?\" >> {marks}\n"
+        f.write(f"set -m\npython3 -c '{default_stops}' {enlist}\necho \"stopped $?\" >> {marks}\n"
                 f"read line\nfg\necho \"ended $?\" >> {marks}\nsleep 600\n")
     session = start(terminal, ["bash", "--norc", "--noprofile", script], work)
     try:
+        # The intro shows these colours too, moving: the menu is there once
+        # they stand still.
+        last = [None]
+
         def menu_shown():
             rows = session.screenshot()
-            counts = colour_counts(rows)
-            return rows if all(counts.get(c, 0) > 200 for c in MENU_COLOURS.values()) else None
+            near = near_counts(colour_counts(rows), terminal.tolerance)
+            still, last[0] = rows == last[0], rows
+            return rows if still and all(n > 200 for n in near.values()) else None
         rows = wait_for(menu_shown, 60, 0.5)
         if not rows:
             rows = session.screenshot()
             save_png(rows, os.path.join(shots, terminal.name + "-menu.png"))
             counts = colour_counts(rows)
-            missing = [n for n, c in MENU_COLOURS.items() if counts.get(c, 0) <= 200]
+            near = near_counts(counts, terminal.tolerance)
+            missing = [n for n in MENU_COLOURS if near[n] <= 200]
             near = sorted((n, p) for p, n in counts.items() if p in STAND_INS)
             failures.append(f"menu colours not exact: missing {', '.join(missing)}"
                             + (f"; 256-colour stand-ins {near}" if near else ""))
@@ -390,8 +417,10 @@ def check_enlist(terminal, enlist, work, shots):
         # Cells of the sand's full blocks join: runs of brown wider than
         # three cells and taller than one.
         cell_w, cell_h = len(rows[0]) / 80, len(rows) / 25
-        wide = longest_run(rows, MENU_COLOURS["brown"])
-        tall = longest_run(rows, MENU_COLOURS["brown"], vertical=True)
+        brown = max((n, p) for p, n in counts.items()
+                    if max(abs(a - b) for a, b in zip(p, MENU_COLOURS["brown"])) <= terminal.tolerance)[1]
+        wide = longest_run(rows, brown)
+        tall = longest_run(rows, brown, vertical=True)
         if wide < 3 * cell_w:
             failures.append(f"blocks do not join across: longest brown run {wide} px, cell {cell_w:.1f}")
         if tall < 1.5 * cell_h:
@@ -466,7 +495,7 @@ def check_cursors(session, shots, terminal):
     crops = lambda images: {tuple(tuple(r[x0:x1]) for r in i[y0:y1]) for i in images}
     o, n = crops(overtype), crops(insert)
     if not (n - o) or not (o - n):
-        return ["insert and overtype cursors look the same"]
+        return [f"insert and overtype cursors look the same (what changes: {box})"]
     return []
 
 
