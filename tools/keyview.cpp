@@ -116,9 +116,10 @@ void KeyView() {
     uint16_t pair = ReadBiosKey();
     uint8_t character = uint8_t(pair), scan = uint8_t(pair >> 8);
     char line[128];
-    const char* family = console::KeyFamily(LastInputBytes());
+    std::string sent = LastKeyBytes();
+    const char* family = console::KeyFamily(sent);
     std::snprintf(line, sizeof line, " %02X   %02X    %02X   %-10s %-24s %s", character, scan,
-                  ShiftState(), family, Hex(LastInputBytes()).c_str(),
+                  ShiftState(), family, Hex(sent).c_str(),
                   FlagNames(ShiftState()).c_str());
     Log(line);
     std::snprintf(line, sizeof line, "Last key: char %02X scan %02X flags %02X  %s", character,

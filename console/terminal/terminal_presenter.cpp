@@ -254,7 +254,7 @@ void TerminalPresenter::Deliver(const TerminalInput& input) {
           in.modifiers = uint8_t(((s & 1) ? ShiftLeft : 0) | ((s & 4) ? ShiftCtrl : 0) |
                                  ((s & 8) ? ShiftAlt : 0));
       }
-      DeliverKey(ToBios(in));
+      DeliverKey(ToBios(in), in.raw);
       break;
     case TerminalInput::Kind::Break:
       DeliverBreak();

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
+#include "console/keyboard.h"
 #include "console/scan_out.h"
 #include "console/text_display.h"
 #include "tests/support/cases.h"
@@ -114,6 +115,20 @@ TEST(Keyboard, BufferHoldsFifteenKeysAndTheRestWait) {
         EXPECT_EQ(typed, "abcdefghijklmnopqrst");
       },
       p);
+}
+
+// Several keys in the buffer at once: each read names the bytes of its own
+// key, not those of the last one that came.
+TEST(Keyboard, EachKeyReadKeepsTheBytesItCameFrom) {
+  RunHeadless([] {
+    DeliverKey({0, 0x3F, 0}, "\x1b[15~");
+    DeliverKey({'a', 0x1E, 0}, "a");
+    DeliverKey({0, 0x2D, ShiftAlt}, "\x1bx");
+    for (const char* sent : {"\x1b[15~", "a", "\x1bx"}) {
+      ReadBiosKey();
+      EXPECT_EQ(LastKeyBytes(), sent);
+    }
+  });
 }
 
 std::vector<int> order;
