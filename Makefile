@@ -14,9 +14,11 @@ NINJA := ninja
 # Debian packages the build and the tests need; see the README for why each.
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux \
-            ansilove libclang-rt-14-dev nlohmann-json3-dev
+            ansilove libclang-rt-14-dev libncurses-dev python3 \
+            xvfb x11-apps xdotool xfonts-base fonts-dejavu-core \
+            xterm rxvt-unicode xfce4-terminal kitty alacritty nlohmann-json3-dev
 
-.PHONY: all deps configure build test test-fast fuzz bench keyview enlist prism install clean
+.PHONY: all deps configure build test test-fast matrix fuzz bench keyview enlist prism install clean
 
 all: build
 
@@ -44,6 +46,14 @@ test: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 	$(NINJA) -C $(ASAN_BUILD) console_tests formkit_tests sauce_tests prism_tests enlist_tests art_tests e2e_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure --timeout 600 -LE e2e
+	@cat $(BUILD)/terminal_matrix.txt 2>/dev/null || echo "terminal matrix: no results"
+
+# The programs in five terminal emulators under Xvfb; screenshots kept in
+# $(BUILD)/matrix-shots.
+matrix: build
+	python3 tests/matrix/terminal_matrix.py --keyview $(BUILD)/tools/keyview \
+	  --enlist $(BUILD)/enlist/enlist --keep $(BUILD)/matrix-shots \
+	  --report $(BUILD)/terminal_matrix.txt
 
 # Every fuzz target for FUZZ_SECONDS (longer on demand: make fuzz FUZZ_SECONDS=600).
 fuzz: deps

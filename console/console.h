@@ -128,6 +128,9 @@ uint32_t LargestFreeBlock();
 void WaitForInputEvent();
 // The bytes the terminal sent for the most recent input (empty elsewhere).
 std::string LastInputBytes();
+// The bytes the terminal sent for the key read last, however many came
+// after it.
+std::string LastKeyBytes();
 
 using ExitHandler = void (*)();
 void AddExitHandler(ExitHandler handler);

@@ -31,6 +31,15 @@ bool LatchPending(const Machine& m) {
          live.presetRowScan != m.latch.presetRowScan || live.panning != m.latch.panning;
 }
 
+// When a wait for `untilNs` ended on the machine's clock: a wake-up a little
+// late counts as on time, as the port writes that follow it do, so that a
+// retrace passed while the presenter overslept takes what the program
+// writes right after the wait.
+uint64_t WaitEnded(Presenter& p, uint64_t untilNs) {
+  uint64_t now = p.NowNs();
+  return now > untilNs && now - untilNs < InstantNs ? untilNs : now;
+}
+
 }  // namespace
 
 void LatchAtRetraces(Machine& m, uint64_t ns) {
@@ -50,12 +59,12 @@ void DisplayWait(Presenter& p, uint64_t untilNs, bool untilInput) {
     if (retrace < untilNs) {
       p.Wait(retrace, untilInput);
       bool early = p.NowNs() < retrace;  // input came first
-      LatchAtRetraces(m, p.NowNs());
+      LatchAtRetraces(m, WaitEnded(p, retrace));
       if (early) return;
     }
   }
   p.Wait(untilNs, untilInput);
-  LatchAtRetraces(m, p.NowNs());
+  LatchAtRetraces(m, WaitEnded(p, untilNs));
 }
 
 }  // namespace console

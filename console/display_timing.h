@@ -13,6 +13,11 @@ constexpr int BlankStartLine = 400;
 constexpr int RetraceStartLine = 412;
 constexpr int RetraceEndLine = 414;
 
+// Code between two display waits takes no time on the machine's clock: a
+// wait that ended less than this late counts as ending on time, both for
+// the status the program reads and for what the retrace latches.
+constexpr uint64_t InstantNs = 2'000'000;
+
 inline uint64_t LineStartNs(int line) { return FrameNs * line / TotalLines; }
 
 // Bit 3 vertical retrace, bit 0 blanking, at time `ns`.

@@ -10,7 +10,7 @@ using namespace console;
 
 namespace console {
 
-void DeliverKey(const KeyEvent& key) { TheMachine.keyboard.Deliver(key); }
+void DeliverKey(const KeyEvent& key, std::string_view sent) { TheMachine.keyboard.Deliver(key, sent); }
 
 void DeliverBreak() { TheMachine.keyboard.breakPressed = true; }
 
@@ -85,3 +85,4 @@ void WaitForInputEvent() {
 }
 
 std::string LastInputBytes() { return CurrentPresenter().LastInputBytes(); }
+std::string LastKeyBytes() { return TheMachine.keyboard.lastBytes; }

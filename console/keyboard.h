@@ -3,13 +3,16 @@
 // Ctrl+Break.
 #pragma once
 
+#include <string_view>
+
 #include "console/keyboard_buffer.h"
 
 namespace console {
 
 // A key into the BIOS buffer (Ins flips the Insert toggle). The presenter
 // holds keys while the buffer is full.
-void DeliverKey(const KeyEvent& key);
+// `sent`: the bytes the terminal sent for it (LastKeyBytes).
+void DeliverKey(const KeyEvent& key, std::string_view sent = {});
 // Ctrl+Break: acted on at the next key read or console output.
 void DeliverBreak();
 

@@ -8,16 +8,18 @@ namespace {
 constexpr uint8_t ScanIns = 0x52;
 }
 
-bool KeyboardBuffer::Deliver(const KeyEvent& key) {
+bool KeyboardBuffer::Deliver(const KeyEvent& key, std::string_view sent) {
   if (key.scan == ScanIns && key.character == 0) toggles ^= ShiftInsert;
   if (Full()) return false;
   slots[tail] = key;
+  bytes[tail] = sent;
   tail = (tail + 1) % (Capacity + 1);
   return true;
 }
 
 KeyEvent KeyboardBuffer::Take() {
   KeyEvent key = slots[head];
+  lastBytes = bytes[head];
   head = (head + 1) % (Capacity + 1);
   return key;
 }

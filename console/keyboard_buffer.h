@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace console {
 
@@ -19,6 +21,8 @@ struct KeyboardBuffer {
   static constexpr int Capacity = 15;
 
   std::array<KeyEvent, Capacity + 1> slots{};
+  std::array<std::string, Capacity + 1> bytes{};  // what the terminal sent for each
+  std::string lastBytes;                           // for the last key taken
   int head = 0, tail = 0;
   uint8_t toggles = 0;        // Insert, Caps, Num, Scroll Lock
   uint8_t lastModifiers = 0;  // of the last key read
@@ -31,7 +35,7 @@ struct KeyboardBuffer {
   int Count() const { return (tail - head + Capacity + 1) % (Capacity + 1); }
   // Stores a key as the keyboard interrupt would: Ins flips the Insert
   // toggle. Returns false when the buffer is full and the key is lost.
-  bool Deliver(const KeyEvent& key);
+  bool Deliver(const KeyEvent& key, std::string_view sent = {});
   KeyEvent Take();
   void Clear();
 };

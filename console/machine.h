@@ -91,8 +91,13 @@ constexpr uint8_t Mode3CursorTop = 13, Mode3CursorBottom = 14;
 struct Cursor {
   int column = 1, row = 1;  // 1-based
   uint8_t top = Mode3CursorTop, bottom = Mode3CursorBottom;
+  // The program chose a visible shape, even the mode's own: it shows the
+  // shapes it sets, not the terminal's own style.
+  bool shapeChosen = false;
   bool Hidden() const { return (top & Crtc::CursorOff) != 0; }
-  bool Styled() const { return top != Mode3CursorTop || bottom != Mode3CursorBottom; }
+  bool Styled() const {
+    return shapeChosen || top != Mode3CursorTop || bottom != Mode3CursorBottom;
+  }
 };
 
 struct Mouse {

@@ -9,10 +9,6 @@ using namespace console;
 
 namespace {
 
-// Code between two display waits takes no time on the machine's clock, as
-// long as the presenter's clock agrees within a small margin.
-constexpr uint64_t InstantNs = 2'000'000;
-
 uint64_t StatusTime() {
   uint64_t now = CurrentPresenter().NowNs();
   uint64_t edge = TheMachine.lastStatusEdgeNs;

@@ -131,6 +131,7 @@ void SetCursorLines(uint8_t top, uint8_t bottom) {
   Machine& m = TheMachine;
   m.cursor.top = top;
   m.cursor.bottom = bottom;
+  if (!m.cursor.Hidden()) m.cursor.shapeChosen = true;
   SyncCursorRegisters(m);
 }
 

@@ -2,19 +2,30 @@
 // BIOS pair (character, scan code), the shift flags and the bytes the
 // terminal sent; for every mouse press or release its cell. For users whose
 // keys do not arrive, and for the end-to-end tests of the key decoder.
-// Ctrl+C ends it (as Ctrl+Break: exit code 255).
+// Ctrl+C ends it (as Ctrl+Break: exit code 255). `keyview --log FILE`
+// also appends each key and click to FILE as one line, after a line
+// "ready" once the screen is up (for the terminal matrix tests).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
 
 #include "console/console.h"
+#include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_presenter.h"
 
 namespace {
 
 constexpr int FirstLogRow = 6, LastLogRow = 22;
 std::deque<std::string> logLines;
+std::FILE* logFile = nullptr;
+
+void LogToFile(const std::string& line) {
+  if (!logFile) return;
+  std::fprintf(logFile, "%s\n", line.c_str());
+  std::fflush(logFile);
+}
 
 void PutAt(int column, int row, uint8_t attr, const std::string& text) {
   uint8_t* cell = VideoPages() + (row - 1) * 160 + (column - 1) * 2;
@@ -48,7 +59,7 @@ void DrawFrame() {
   ClearRow(1, 0x1F);
   PutAt(3, 1, 0x1F, "keyview - what the keyboard and the mouse deliver");
   PutAt(3, 3, 0x07, "Press keys or click. Ctrl+C ends.");
-  PutAt(3, 5, 0x0B, "char scan  flags  bytes from the terminal         shift flags");
+  PutAt(3, 5, 0x0B, "char scan  flags  family     bytes from the terminal  shift flags");
   PutAt(3, 23, 0x08, std::string(76, char(0xC4)));
 }
 
@@ -82,6 +93,7 @@ void ShowMouse(const char* what, const MouseCount& c) {
   Log(line);
   std::snprintf(line, sizeof line, "Last mouse: %s at column %d, row %d", what, c.x / 8 + 1, c.y / 8 + 1);
   ShowLast(line);
+  LogToFile(line);
 }
 
 void KeyView() {
@@ -90,6 +102,8 @@ void KeyView() {
   DrawFrame();
   MouseReset();
   ShowStatus();
+  PauseMs(1);  // drawn, and the terminal's input raw
+  LogToFile("ready");
   for (;;) {
     WaitForInputEvent();
     for (int button = 0; button < 3; ++button) {
@@ -102,15 +116,32 @@ void KeyView() {
     uint16_t pair = ReadBiosKey();
     uint8_t character = uint8_t(pair), scan = uint8_t(pair >> 8);
     char line[128];
-    std::snprintf(line, sizeof line, " %02X   %02X    %02X   %-30s %s", character, scan,
-                  ShiftState(), Hex(LastInputBytes()).c_str(), FlagNames(ShiftState()).c_str());
+    std::string sent = LastKeyBytes();
+    const char* family = console::KeyFamily(sent);
+    std::snprintf(line, sizeof line, " %02X   %02X    %02X   %-10s %-24s %s", character, scan,
+                  ShiftState(), family, Hex(sent).c_str(),
+                  FlagNames(ShiftState()).c_str());
     Log(line);
-    std::snprintf(line, sizeof line, "Last key: char %02X scan %02X flags %02X", character, scan, ShiftState());
+    std::snprintf(line, sizeof line, "Last key: char %02X scan %02X flags %02X  %s", character,
+                  scan, ShiftState(), family);
     ShowLast(line);
+    LogToFile(line);
     ShowStatus();
   }
 }
 
 }  // namespace
 
-int main() { return console::RunInTerminal(KeyView, "keyview"); }
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--log") == 0) {
+    logFile = std::fopen(argv[2], "a");
+    if (!logFile) {
+      std::fprintf(stderr, "keyview: cannot open %s: %s\n", argv[2], std::strerror(errno));
+      return 1;
+    }
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: keyview [--log FILE]\n");
+    return 2;
+  }
+  return console::RunInTerminal(KeyView, "keyview");
+}

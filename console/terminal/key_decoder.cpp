@@ -369,7 +369,11 @@ Lexed LexString(std::string_view s) {
     if (c == Bel && osc) return {Scan::Complete, i + 1};
     if (c != Esc) continue;
     if (i + 1 == s.size()) return {Scan::NeedMore, i};
-    return s[i + 1] == '\\' ? Lexed{Scan::Complete, i + 2} : Lexed{Scan::Broken, i};
+    if (s[i + 1] == '\\') return {Scan::Complete, i + 2};
+    // rxvt-unicode ends its answers with a bare ESC, and the next answer
+    // starts with its own.
+    if (uint8_t(s[i + 1]) == Esc) return {Scan::Complete, i + 1};
+    return {Scan::Broken, i};
   }
   return {i >= MaxSequence ? Scan::Overlong : Scan::NeedMore, i};
 }
@@ -515,7 +519,34 @@ size_t DropLength(std::string_view s, char intro, bool final, bool& ended) {
   return i;
 }
 
+// The VT220 numbers only rxvt (and the Linux console, for 25-34) sends.
+bool RxvtNumber(int n) { return n == 7 || n == 8 || (n >= 11 && n <= 14) || (n >= 25 && n <= 34); }
+
 }  // namespace
+
+const char* KeyFamily(std::string_view raw) {
+  if (raw.size() < 2 || uint8_t(raw[0]) != Esc) return "plain";
+  char intro = raw[1];
+  if (uint8_t(intro) == Esc) return raw.size() > 2 ? "rxvt" : "plain";  // Alt before a sequence
+  if (intro != '[' && intro != 'O') return "esc-prefix";
+  if (LexSequence(raw).scan != Scan::Complete) return "plain";
+  ControlSequence s = Split(raw);
+  if (s.intro == Intro::LinuxF) return "linux";
+  if (s.marker == '<') return "sgr-mouse";
+  if (s.intro == Intro::Csi && s.final == 'u') return "kitty";
+  if (s.final == '~' && s.count == 3 && s.params[0] == 27) return "xterm-mok";
+  for (auto [f, modifiers] : RxvtFinals)
+    if (s.final == f) return "rxvt";
+  if (s.final >= 'a' && s.final <= 'd') return "rxvt";
+  if (s.intro == Intro::Ss3 && s.count == 1 && s.params[0] >= 0) return "konsole";
+  if (s.final == '~') {
+    int number = s.Param(0, -1);
+    if (s.count >= 2) return "xterm";
+    if (number == 1 || number == 4) return "linux";  // and tmux
+    return RxvtNumber(number) ? "rxvt" : "vt220";
+  }
+  return "xterm";
+}
 
 void KeyDecoder::Feed(std::string_view bytes) {
   if (start_ > 0 && start_ * 2 >= buffer_.size()) {

@@ -59,6 +59,12 @@ class KeyDecoder {
 
 constexpr int EscTimeoutMs = 25;
 
+// The family of terminals whose form of a key `raw` is ("xterm", "vt220",
+// "rxvt", "linux", "kitty", "konsole", "xterm-mok" for modifyOtherKeys,
+// "esc-prefix" for Alt sent as ESC before the key, "plain" for bytes every
+// terminal sends alike), so that a user can tell which one the decoder took.
+const char* KeyFamily(std::string_view raw);
+
 // The BIOS pair for a Key or Char input (BiosKey / BiosChar), for the keyboard buffer.
 KeyEvent ToBios(const TerminalInput& input);
 

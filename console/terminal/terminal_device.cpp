@@ -68,11 +68,14 @@ void WriteWithin(int fd, const char* data, size_t length, long budgetMs) {
 
 // Async-signal-safe: only write(), poll(), tcflush() and tcsetattr(). The
 // descriptor is non-blocking and the modes change at once (TCSAFLUSH would
-// wait for output a stalled terminal never takes).
-void RestoreNow() {
+// wait for output a stalled terminal never takes). With `discardQueued` the
+// frames still queued for the terminal are dropped first, so that a full
+// queue cannot keep the restore out: the program is ending anyway.
+void RestoreNow(bool discardQueued = false) {
   if (restored.exchange(true)) return;
   if (terminalFd >= 0) {
     int saved = errno;
+    if (discardQueued) ::tcflush(terminalFd, TCOFLUSH);
     WriteWithin(terminalFd, restoreBytes, restoreLength.load(), RestoreBudgetMs);
     if (savedValid) {
       ::tcflush(terminalFd, TCIFLUSH);
@@ -100,7 +103,7 @@ void SetUnblocked(int sig) {
 // The terminal first, then the signal's own default action, so that the
 // shell sees the true cause.
 void OnFatalSignal(int sig) {
-  RestoreNow();
+  RestoreNow(true);
   std::signal(sig, SIG_DFL);
   SetUnblocked(sig);
   ::raise(sig);

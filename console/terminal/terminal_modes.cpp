@@ -1,5 +1,6 @@
 #include "console/terminal/terminal_modes.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace console {
@@ -35,7 +36,7 @@ std::string EnterSequence(const TerminalModes& modes, bool saveModes) {
   return s;
 }
 
-std::string QuerySequence() { return "\x1b[?1036$p\x1bP$q q\x1b\\"; }
+std::string QuerySequence() { return "\x1b[?1036$p\x1bP$q q\x1b\\\x1b]12;?\x1b\\"; }
 
 bool TakeModeReply(std::string_view raw, TerminalModes& modes) {
   // DECRPM: CSI ? 1036 ; Ps $ y with Ps 1/3 set, 2/4 reset, 0 unknown.
@@ -53,6 +54,19 @@ bool TakeModeReply(std::string_view raw, TerminalModes& modes) {
     if (style >= 0 && style <= 6) modes.cursorStyle = style;
     return true;
   }
+  // OSC 12 ; colour, ended by BEL, ST or (rxvt-unicode) a bare ESC. Only
+  // what a colour is written with is kept: it goes back to the terminal.
+  constexpr std::string_view ColorReply = "\x1b]12;";
+  if (raw.starts_with(ColorReply)) {
+    std::string_view spec = raw.substr(ColorReply.size());
+    while (!spec.empty() && (spec.back() == '\x07' || spec.back() == '\\' || spec.back() == '\x1b'))
+      spec.remove_suffix(1);
+    bool plain = !spec.empty() && spec.size() < 48 && spec != "?";
+    for (char c : spec)
+      plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '/' || c == '#');
+    if (plain) modes.cursorColor = spec;
+    return true;
+  }
   return raw.starts_with("\x1bP0$r");  // the style was not reported
 }
 
@@ -67,6 +81,8 @@ std::string RestoreSequence(const TerminalModes& modes) {
     s += std::to_string(modes.cursorStyle < 0 ? 0 : modes.cursorStyle);
     s += " q";
   }
+  if (modes.cursorColorChanged)  // as the terminal reported it, or its configured one
+    s += modes.cursorColor.empty() ? "\x1b]112\x1b\\" : "\x1b]12;" + modes.cursorColor + "\x1b\\";
   s += "\x1b[?25h\x1b[?1049l\x1b[?";
   s += SavedModes;
   s += "r";

@@ -16,6 +16,8 @@ struct TerminalModes {
   int altSendsEscape = -1;     // 1036 before the program: 1 set, 0 reset, -1 unknown
   int cursorStyle = -1;        // DECSCUSR value before the program, -1 unknown
   bool cursorStyleChanged = false;  // the program's cursor shapes were sent
+  std::string cursorColor;          // the terminal's cursor colour as it reported it, "" unknown
+  bool cursorColorChanged = false;  // a cursor colour was sent
 };
 
 extern const char* const MouseOn;
@@ -25,7 +27,8 @@ extern const char* const MouseOff;
 // then: alternate screen, no autowrap (the bottom-right cell must not
 // scroll), Alt sends Esc, mouse reporting when wanted.
 std::string EnterSequence(const TerminalModes& modes, bool saveModes);
-// Asks for the state of 1036 (DECRQM) and the cursor style (DECRQSS).
+// Asks for the state of 1036 (DECRQM), the cursor style (DECRQSS) and the
+// cursor colour (OSC 12).
 std::string QuerySequence();
 // Takes a terminal's answer to QuerySequence into `modes`; false when `raw`
 // is no such answer.

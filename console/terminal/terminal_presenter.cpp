@@ -114,9 +114,10 @@ uint8_t MachineButton(int sgrButton) {
 TerminalPresenter::TerminalPresenter(std::string programName)
     : programName_(std::move(programName)),
       start_(std::chrono::steady_clock::now()),
-      writer_(ColorModeFromEnvironment()) {
-  const char* term = std::getenv("TERM");
-  linuxConsole_ = term && std::strcmp(term, "linux") == 0;
+      writer_(ColorMode::Ansi16),
+      colors_(ColorEvidenceFromEnvironment()) {
+  linuxConsole_ = colors_.term == "linux";
+  writer_.SetMode(DecideColorMode(colors_));
 }
 
 TerminalPresenter::~TerminalPresenter() { device_.Restore(); }
@@ -147,17 +148,48 @@ void TerminalPresenter::EnterFullScreen() {
   }
   device_.SetRestoreSequence(RestoreSequence(modes_));
   std::string enter = EnterSequence(modes_, true);
+  bool askColors = false;
   if (!queried_ && !linuxConsole_) {
     // Answers arrive with the keys; the decoder keeps them apart. The Linux
     // console knows neither query and has neither mode to put back.
     enter += QuerySequence();
+    askColors = ColorQueryWanted(colors_);
+    if (askColors) enter += ColorQuery();
     queried_ = true;
   }
   device_.Write(enter);
+  if (askColors) {
+    AwaitColorReplies();
+    writer_.SetMode(DecideColorMode(colors_));
+  }
   int columns, rows;
   if (device_.Size(columns, rows)) writer_.Resize(columns, rows);
   writer_.Invalidate();
   fullScreen_ = true;
+}
+
+// Reads until the terminal answered the colour query or the time-out passed.
+// Keys typed meanwhile wait in `pending_`; answers that come later are
+// dropped by the decoder as any reply is.
+void TerminalPresenter::AwaitColorReplies() {
+  uint64_t deadline = NowNs() + ColorReplyTimeoutMs * MsNs;
+  while (!colors_.answered) {
+    uint64_t now = NowNs();
+    if (now >= deadline) break;
+    pollfd p{device_.Fd(), POLLIN, 0};
+    int wait = int((deadline - now + MsNs - 1) / MsNs);
+    if (::poll(&p, 1, wait) <= 0) continue;
+    if (p.revents & (POLLHUP | POLLERR)) break;
+    char buffer[4096];
+    ssize_t n = ::read(device_.Fd(), buffer, sizeof buffer);
+    if (n <= 0) continue;
+    decoder_.Feed(std::string_view(buffer, size_t(n)));
+    while (auto in = decoder_.Next()) {
+      if (in->kind == TerminalInput::Kind::Ignore && TakeColorReply(in->raw, colors_)) continue;
+      pending_.push_back(std::move(*in));
+    }
+  }
+  escDeadline_ = decoder_.Waiting() ? NowNs() + EscTimeoutMs * MsNs : 0;
 }
 
 void TerminalPresenter::Present() {
@@ -169,8 +201,10 @@ void TerminalPresenter::Present() {
 void TerminalPresenter::WriteFrame() {
   writer_.lowerRowsWhenShort = LowerRowsWhenShort();
   std::string bytes = writer_.Update(TextFrameOf(TheMachine), TheMachine.font);
-  if (writer_.CursorStyleSent() && !modes_.cursorStyleChanged) {
-    modes_.cursorStyleChanged = true;
+  if ((writer_.CursorStyleSent() && !modes_.cursorStyleChanged) ||
+      (writer_.CursorColorSent() && !modes_.cursorColorChanged)) {
+    modes_.cursorStyleChanged = writer_.CursorStyleSent();
+    modes_.cursorColorChanged = writer_.CursorColorSent();
     device_.SetRestoreSequence(RestoreSequence(modes_));
   }
   device_.Write(bytes);
@@ -230,7 +264,7 @@ void TerminalPresenter::Deliver(const TerminalInput& input) {
           in.modifiers = uint8_t(((s & 1) ? ShiftLeft : 0) | ((s & 4) ? ShiftCtrl : 0) |
                                  ((s & 8) ? ShiftAlt : 0));
       }
-      DeliverKey(ToBios(in));
+      DeliverKey(ToBios(in), in.raw);
       break;
     case TerminalInput::Kind::Break:
       DeliverBreak();
@@ -251,6 +285,12 @@ void TerminalPresenter::Deliver(const TerminalInput& input) {
     }
     case TerminalInput::Kind::Ignore:
       if (TakeModeReply(in.raw, modes_)) device_.SetRestoreSequence(RestoreSequence(modes_));
+      // An answer that came after the time-out (a slow link) still counts:
+      // the next frame is drawn anew in the colours it allows.
+      if (TakeColorReply(in.raw, colors_) && DecideColorMode(colors_) != writer_.Mode()) {
+        writer_.SetMode(DecideColorMode(colors_));
+        if (fullScreen_) WriteFrame();
+      }
       break;
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal/color_depth.h"
 #include "console/terminal/key_decoder.h"
 #include "console/presenter.h"
 #include "console/terminal/terminal_device.h"
@@ -39,6 +40,7 @@ class TerminalPresenter : public Presenter {
   void Present();
   void WriteFrame();
   void EnterFullScreen();
+  void AwaitColorReplies();
   void Suspend();
   void Resume();
   void Redraw();
@@ -61,6 +63,7 @@ class TerminalPresenter : public Presenter {
   bool noTerminal_ = false;
   std::string lastRaw_;
   TerminalModes modes_;
+  ColorEvidence colors_;
   bool queried_ = false;
   bool linuxConsole_ = false;
   bool heldCr_ = false;  // a CR at the end of console output, its LF may follow

@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_writer.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -78,21 +80,7 @@ bool Printable(char32_t c) {
          c < 0x110000;
 }
 
-std::string Lower(const char* s) {
-  std::string r = s ? s : "";
-  for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
 }  // namespace
-
-ColorMode ColorModeFromEnvironment() {
-  std::string colorTerm = Lower(std::getenv("COLORTERM"));
-  if (colorTerm == "truecolor" || colorTerm == "24bit") return ColorMode::TrueColor;
-  std::string term = Lower(std::getenv("TERM"));
-  if (term.find("256color") != std::string::npos) return ColorMode::Palette256;
-  return ColorMode::Ansi16;
-}
 
 TerminalWriter::TerminalWriter(ColorMode mode) : mode_(mode) {}
 
@@ -412,6 +400,7 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
     cursor_ = {};
     cursorVisible_ = Tri::Unknown;
     cursorShape_ = -1;
+    cursorColor_ = 0xFFFFFFFFu;
     valid_ = true;
   }
   // Hidden before drawing, so it does not run along with the text.
@@ -435,6 +424,22 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
       styleSent_ = true;
     }
     cursorShape_ = shape;
+    // A VGA draws its cursor in the foreground colour of the cell under
+    // it; a program's own cursor shapes get that colour too, so that they
+    // show in a terminal whose cursor colour is that of the background.
+    if (frame.cursorStyled) {
+      const TextCell& under = frame.cells[std::clamp(frame.cursorRow, 0, ScreenRows - 1)]
+                                         [std::clamp(frame.cursorColumn, 0, ScreenColumns - 1)];
+      const DacColor& c = frame.colors[under.attribute & 0x0F];
+      uint32_t rgb = uint32_t(Scale(c.red)) << 16 | uint32_t(Scale(c.green)) << 8 | Scale(c.blue);
+      if (rgb != cursorColor_) {
+        char spec[32];
+        std::snprintf(spec, sizeof spec, "\x1b]12;#%06X\x1b\\", unsigned(rgb));
+        out += spec;
+        cursorColor_ = rgb;
+        colorSent_ = true;
+      }
+    }
     if (cursorVisible_ != Tri::Yes) {
       out += "\x1b[?25h";
       cursorVisible_ = Tri::Yes;

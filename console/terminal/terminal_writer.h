@@ -14,10 +14,6 @@ namespace console {
 
 enum class ColorMode { Ansi16, Palette256, TrueColor };
 
-// COLORTERM truecolor/24bit: TrueColor; TERM containing "256color":
-// Palette256; else Ansi16.
-ColorMode ColorModeFromEnvironment();
-
 // The DECSCUSR style for a cursor from `top` to `bottom` of the 16-line
 // cell: an underline when it covers only the bottom lines, else a block.
 int CursorStyle(int top, int bottom);
@@ -44,7 +40,15 @@ class TerminalWriter {
   // True once a cursor style (DECSCUSR) was sent: the terminal's own style
   // is to be put back at the end.
   bool CursorStyleSent() const { return styleSent_; }
+  // True once a cursor colour (OSC 12) was sent: the terminal's own is to be
+  // put back at the end.
+  bool CursorColorSent() const { return colorSent_; }
   ColorMode Mode() const { return mode_; }
+  // Colours decided once the terminal answered; redraws all.
+  void SetMode(ColorMode mode) {
+    mode_ = mode;
+    valid_ = false;
+  }
 
   bool synchronizedOutput = true;  // wrap large updates in private mode 2026
   bool lowerRowsWhenShort = false;  // 24 rows show rows 2-25 whatever the cursor
@@ -95,6 +99,8 @@ class TerminalWriter {
   Tri cursorVisible_ = Tri::Unknown;
   int cursorShape_ = -1;  // DECSCUSR value shown, 0: the terminal's own, -1: unknown
   bool styleSent_ = false;
+  uint32_t cursorColor_ = 0xFFFFFFFFu;  // RGB of the cursor colour sent, or none
+  bool colorSent_ = false;
   std::string scratchA_, scratchB_;
 };
 

@@ -222,6 +222,21 @@ constexpr KeyCase KittyCases[] = {
 
 TEST(KeyDecoder, KittyAndModifyOtherKeys) { ExpectKeys(KittyCases); }
 
+// keyview names the family whose form a key came in.
+TEST(KeyDecoder, FamilyOfEachForm) {
+  const std::pair<std::string_view, const char*> cases[] = {
+      {"a", "plain"},          {"\x1b", "plain"},         {"\r", "plain"},
+      {"\x1b[A", "xterm"},     {"\x1bOP", "xterm"},       {"\x1b[1;5C", "xterm"},
+      {"\x1b[15;2~", "xterm"}, {"\x1b[5~", "vt220"},      {"\x1b[24~", "vt220"},
+      {"\x1b[1~", "linux"},    {"\x1b[[A", "linux"},      {"\x1b[7~", "rxvt"},
+      {"\x1b[11~", "rxvt"},    {"\x1b[2$", "rxvt"},       {"\x1b[5^", "rxvt"},
+      {"\x1b[a", "rxvt"},      {"\x1bOd", "rxvt"},        {"\x1b\x1b[A", "rxvt"},
+      {"\x1b[97;5u", "kitty"}, {"\x1b[27;5;97~", "xterm-mok"}, {"\x1bO5P", "konsole"},
+      {"\x1bx", "esc-prefix"}, {"\x1b[<0;1;1M", "sgr-mouse"},
+  };
+  for (auto [raw, family] : cases) EXPECT_STREQ(KeyFamily(raw), family) << testing::PrintToString(std::string(raw));
+}
+
 TEST(KeyDecoder, KittyKeyReleaseIsIgnored) {
   KeyDecoder d;
   auto got = DecodeAll(d, "\x1b[97;1:3u");
@@ -496,6 +511,17 @@ TEST(KeyDecoder, TerminalRepliesAreIgnoredWhole) {
     EXPECT_EQ(got[1].character, 'z');
     EXPECT_FALSE(d.Waiting());
   }
+}
+
+// rxvt-unicode's answers to the start-up queries: its colour report ends
+// in a bare ESC, right before the next answer's.
+TEST(KeyDecoder, RxvtUnicodeAnswersAreIgnoredWhole) {
+  KeyDecoder d;
+  auto got = DecodeAll(d, "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\x1b[>85;95;0c\x1b[?1;2cz");
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].raw, "\x1b]4;255;rgb:eeee/eeee/eeee\x1b");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i].kind, Kind::Ignore) << i;
+  EXPECT_EQ(got[3].character, 'z');
 }
 
 TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {

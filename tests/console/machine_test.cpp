@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
+#include "console/keyboard.h"
 #include "console/scan_out.h"
 #include "console/text_display.h"
 #include "tests/support/cases.h"
@@ -114,6 +115,20 @@ TEST(Keyboard, BufferHoldsFifteenKeysAndTheRestWait) {
         EXPECT_EQ(typed, "abcdefghijklmnopqrst");
       },
       p);
+}
+
+// Several keys in the buffer at once: each read names the bytes of its own
+// key, not those of the last one that came.
+TEST(Keyboard, EachKeyReadKeepsTheBytesItCameFrom) {
+  RunHeadless([] {
+    DeliverKey({0, 0x3F, 0}, "\x1b[15~");
+    DeliverKey({'a', 0x1E, 0}, "a");
+    DeliverKey({0, 0x2D, ShiftAlt}, "\x1bx");
+    for (const char* sent : {"\x1b[15~", "a", "\x1bx"}) {
+      ReadBiosKey();
+      EXPECT_EQ(LastKeyBytes(), sent);
+    }
+  });
 }
 
 std::vector<int> order;
@@ -363,11 +378,60 @@ namespace {
 // A presenter whose sleeps end a little late, as a real one's do.
 class LatePresenter : public HeadlessPresenter {
  public:
+  explicit LatePresenter(uint64_t lateNs = 100'000) : lateNs_(lateNs) {}
   void Wait(uint64_t untilNs, bool untilInput) override {
     HeadlessPresenter::Wait(untilNs, untilInput);
-    if (untilNs != Forever) Advance(100'000);
+    if (untilNs != Forever) Advance(lateNs_);
   }
+
+ private:
+  uint64_t lateNs_;
 };
+
+// A smooth pan as the intro does it: the start address before blanking, the
+// row scan and the panning right after blanking begins. A wake-up 0.5 ms
+// late oversleeps the retrace (12 lines after blanking); the three must
+// still show together, never a new start with the old panning.
+TEST(Timing, StartAndPanningWrittenAroundALateWakeShowTogether) {
+  for (uint64_t late : {uint64_t(0), uint64_t(100'000), uint64_t(500'000), uint64_t(1'500'000)}) {
+    SCOPED_TRACE(late);
+    LatePresenter p(late);
+    RunHeadless(
+        [] {
+          for (int step = 1; step <= 40; ++step) {
+            int x = step * 5, y = step * 3;  // pixels
+            unsigned start = unsigned(x / 9 + (y / 16) * 80);
+            WriteCrtc(Crtc::StartHigh, uint8_t(start >> 8));
+            WriteCrtc(Crtc::StartLow, uint8_t(start));
+            WaitInputStatus(StatusBlanking, 0);
+            WaitInputStatus(StatusBlanking, StatusBlanking);
+            WriteCrtc(Crtc::PresetRowScan, uint8_t(y % 16));
+            InPort(port::InputStatus);
+            OutPort(port::AttrIndexData, 0x20 | AttributeController::PixelPanning);
+            OutPort(port::AttrIndexData, uint8_t((x + 8) % 9));
+            WaitInputStatus(StatusRetrace, 0);
+            WaitInputStatus(StatusRetrace, StatusRetrace);
+          }
+        },
+        p);
+    int mixed = 0, steps = 0;
+    for (const auto& f : p.frames) {
+      const DisplayGeometry& g = f.geometry;
+      if (g.startOffset == 0 && g.presetRowScan == 0) continue;  // before the first step
+      int pixels = g.panPixels;  // (x + 8) % 9 shifts by x % 9 pixels
+      bool found = false;
+      for (int step = 1; step <= 40 && !found; ++step) {
+        int x = step * 5, y = step * 3;
+        found = g.startOffset == unsigned(x / 9 + (y / 16) * 80) * 2 &&
+                g.presetRowScan == y % 16 && pixels == x % 9;
+      }
+      if (!found) ++mixed;
+      ++steps;
+    }
+    EXPECT_GT(steps, 30);
+    EXPECT_EQ(mixed, 0) << "frames with the start of one step and the panning of another";
+  }
+}
 
 TEST(Timing, ALateWakeDoesNotMissTheShortRetrace) {
   LatePresenter p;

@@ -106,6 +106,33 @@ TEST(TerminalModes, RepliesAreTakenAndOthersLeftAlone) {
   });
 }
 
+// The cursor colour a program's cursor shapes brought goes back to what the
+// terminal reported (each terminal ends its report its own way), or to the
+// terminal's configured one; an answer that is no plain colour is not sent
+// back.
+TEST(TerminalModes, CursorColourComesBackAsReported) {
+  struct Case {
+    const char* reply;  // null: no answer
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"\x1b]12;rgb:0000/0000/0000\x1b\\", "\x1b]12;rgb:0000/0000/0000\x1b\\"},  // xterm
+      {"\x1b]12;rgb:ffff/ffff/ffff\x07", "\x1b]12;rgb:ffff/ffff/ffff\x1b\\"},
+      {"\x1b]12;rgb:0000/0000/0000\x1b", "\x1b]12;rgb:0000/0000/0000\x1b\\"},  // rxvt-unicode
+      {"\x1b]12;a\x1b[2Jb\x07", "\x1b]112\x1b\\"},
+      {nullptr, "\x1b]112\x1b\\"},
+  };
+  ForEachCase(cases, [](const Case& c) {
+    TerminalModes modes;
+    if (c.reply) {
+      EXPECT_TRUE(TakeModeReply(c.reply, modes));
+    }
+    EXPECT_EQ(RestoreSequence(modes).find("\x1b]1"), std::string::npos) << "not changed, not put back";
+    modes.cursorColorChanged = true;
+    EXPECT_NE(RestoreSequence(modes).find(c.restored), std::string::npos);
+  });
+}
+
 TEST(NormalText, ValidUtf8PassesAndOtherHighBytesAreCodePage437) {
   struct Case {
     const char* name;

@@ -176,8 +176,12 @@ TEST(TerminalWriterBytes, SmallChangesWriteTheseBytes) {
         {[](TextFrame& f) { f.cursorColumn = 30; }, ""},
         {[](TextFrame& f) { f.cursorVisible = true; }, "\x1b[31G\x1b[?25h"},
         {[](TextFrame& f) { f.cursorTop = 0, f.cursorBottom = 15; }, ""},  // the mode's own
-        {[](TextFrame& f) { f.cursorStyled = true; }, "\x1b[1 q"},
+        // A shape the program set comes in the colour of the cell's text,
+        // as a VGA draws it.
+        {[](TextFrame& f) { f.cursorStyled = true; }, "\x1b[1 q\x1b]12;#AAAAAA\x1b\\"},
         {[](TextFrame& f) { f.cursorRow = 10; }, "\x1b[B"},
+        {[](TextFrame& f) { f.cells[10][30] = {' ', 0x1E}; },
+         "\x1b[38;2;255;255;85;48;2;0;0;170m \b\x1b]12;#FFFF55\x1b\\"},
         {[](TextFrame& f) { f.cursorTop = 13, f.cursorBottom = 14; }, "\x1b[3 q"},
         {[](TextFrame& f) { f.cursorStyled = false; }, "\x1b[0 q"}}},
       {"centred in a larger terminal", ColorMode::TrueColor,
@@ -386,6 +390,41 @@ TEST(TerminalWriterOracle, OvertypeAndInsertCursorsDiffer) {
     SetCursorLines(0x20, 0);
     term.Feed(writer.Update(TextFrameOf(TheMachine), font));
     EXPECT_FALSE(term.CursorVisible());
+  });
+}
+
+// A program whose normal cursor is the mode's own (lines 13-14 of the
+// 16-line cell) and whose insert cursor is the lower half: in a terminal
+// whose own style is a block the two must still differ, so a shape the
+// program set is shown as what it is. Hiding alone chooses no shape.
+TEST(TerminalWriterOracle, ModesOwnCursorSetByTheProgramIsAnUnderline) {
+  FontRam font = StandardFont();
+  VtermOracle term(80, 25);
+  term.Feed("\x1b[2 q");  // the user's steady block
+  TerminalWriter writer(ColorMode::TrueColor);
+  RunHeadless([&] {
+    SetCursorLines(0x20, 0);
+    SetCursorLines(13, 14);
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_TRUE(term.CursorUnderline());
+    SetCursorLines(8, 15);
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_EQ(term.CursorShape(), 1);  // a block
+    SetCursorLines(13, 14);
+    term.Feed(writer.Update(TextFrameOf(TheMachine), font));
+    EXPECT_TRUE(term.CursorUnderline());
+    EXPECT_TRUE(writer.CursorStyleSent());  // the user's style comes back at the end
+  });
+  VtermOracle quiet(80, 25);
+  quiet.Feed("\x1b[2 q");
+  TerminalWriter untouched(ColorMode::TrueColor);
+  RunHeadless([&] {
+    SetCursorLines(0x20, 0);  // hidden, then shown again by a mode set
+    SetTextMode();
+    quiet.Feed(untouched.Update(TextFrameOf(TheMachine), font));
+    EXPECT_FALSE(untouched.CursorStyleSent());
+    EXPECT_EQ(quiet.CursorShape(), 1);
+    EXPECT_FALSE(quiet.CursorBlinks());
   });
 }
 
@@ -609,42 +648,6 @@ TEST(TerminalWriterOracle, RandomFramesStayInStep) {
       ASSERT_EQ(writer.Update(frame, font), "");
     }
   }
-}
-
-TEST(TerminalWriter, ColorModeFromEnvironment) {
-  struct Case {
-    const char* colorTerm;  // null: unset
-    const char* term;
-    ColorMode mode;
-  };
-  const Case cases[] = {
-      {"truecolor", "xterm-256color", ColorMode::TrueColor},
-      {"24bit", "xterm", ColorMode::TrueColor},
-      {nullptr, "xterm-256color", ColorMode::Palette256},
-      {"", "screen-256color", ColorMode::Palette256},
-      {nullptr, "xterm", ColorMode::Ansi16},
-      {nullptr, "linux", ColorMode::Ansi16},
-      {nullptr, nullptr, ColorMode::Ansi16},
-  };
-  auto saved = [](const char* name) -> std::optional<std::string> {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  auto set = [](const char* name, const char* value) {
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  };
-  std::optional<std::string> colorTerm = saved("COLORTERM"), term = saved("TERM");
-  for (const Case& c : cases) {
-    set("COLORTERM", c.colorTerm);
-    set("TERM", c.term);
-    EXPECT_EQ(ColorModeFromEnvironment(), c.mode)
-        << (c.colorTerm ? c.colorTerm : "-") << " " << (c.term ? c.term : "-");
-  }
-  set("COLORTERM", colorTerm ? colorTerm->c_str() : nullptr);
-  set("TERM", term ? term->c_str() : nullptr);
 }
 
 }  // namespace

@@ -85,6 +85,12 @@ TEST(KeyviewInTmux, ShowsTheBiosPairOfEveryKey) {
   EXPECT_TRUE(tmux.WaitForText("Last mouse: left press at column 10, row 5"));
   tmux.SendBytes("\x1b[<0;12;6m");
   EXPECT_TRUE(tmux.WaitForText("Last mouse: release at column 12, row 6"));
+  // Keys that arrive together: each line names its own bytes and family.
+  tmux.SendBytes("\x1b[15~\x1b[1;5Da");
+  EXPECT_TRUE(tmux.WaitForText("char 61 scan 1E flags 00  plain")) << tmux.Capture();
+  std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("00   3F    00   vt220      1B 5B 31 35 7E"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("00   73    04   xterm      1B 5B 31 3B 35 44"), std::string::npos) << screen;
   tmux.SendKeys({"C-c"});
   EXPECT_EQ(tmux.WaitForExit(), 255);
 }

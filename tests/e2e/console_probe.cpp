@@ -32,11 +32,13 @@ void Probe() {
   Put(1, 1, 0x1F, "PROBE READY");
   Put(1, 2, 0x4E, "esc\x1b[2Jhere");  // an escape in video memory is only a glyph
   Put(80, 25, 0x2F, "Z");
+  std::string stray;  // keys that have no part here
   for (;;) {
-    switch (ReadKeyCode()) {
+    switch (int key = ReadKeyCode()) {
       case 'q':
         SetTextMode();
         ConsoleWriteLine("Done.");
+        if (!stray.empty()) ConsoleWriteLine("Stray keys:" + stray);
         return;
       case 'e':
         EndProgram(3);
@@ -48,6 +50,9 @@ void Probe() {
         // A mode reset in the middle of an effect, then more drawing.
         SetTextMode();
         Put(1, 1, 0x1F, "AFTER RESET");
+        break;
+      default:
+        stray += " " + std::to_string(key);
         break;
     }
   }

@@ -186,6 +186,24 @@ pid_t StartInPty(const char* path, int& master, bool ignoreTstp = false) {
   return pid;
 }
 
+// Everything the program behind `master` writes within `span`, or until it
+// closes the terminal.
+std::string ReadFor(int master, std::chrono::milliseconds span) {
+  std::string out;
+  auto until = std::chrono::steady_clock::now() + span;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return out;
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, int(left.count())) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) return out;
+    out.append(buffer, size_t(n));
+  }
+}
+
 // A pseudo-terminal whose other side stopped reading (a frozen ssh link):
 // the program's output fills it, and SIGTERM must still end it at once.
 TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
@@ -207,28 +225,23 @@ TEST(JobControl, SigtermEndsAProgramWhoseTerminalStoppedReading) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
   }
+  // What the terminal gets once it reads again: the frames queued before
+  // the signal were dropped, so the restore came through, and it is last.
+  std::string bytes = ReadFor(master, 1000ms);
   ::close(master);
   ASSERT_EQ(ended, pid) << "still running 3 s after SIGTERM";
   EXPECT_LT(took, 1s);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-}
-
-// Everything the program behind `master` writes within `span`, or until it
-// closes the terminal.
-std::string ReadFor(int master, std::chrono::milliseconds span) {
-  std::string out;
-  auto until = std::chrono::steady_clock::now() + span;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return out;
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, int(left.count())) <= 0) continue;
-    char buffer[4096];
-    ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) return out;
-    out.append(buffer, size_t(n));
-  }
+  VtermOracle term(80, 25);
+  term.xtsave = false;
+  term.Feed(bytes);
+  EXPECT_EQ(term.PrivateMode(1049), false) << "still on the program's screen";
+  EXPECT_EQ(term.PrivateMode(25), true) << "cursor hidden";
+  EXPECT_EQ(term.PrivateMode(1000), false) << "mouse reporting on";
+  EXPECT_EQ(term.PrivateMode(1002), false);
+  constexpr std::string_view End = "\x1b[?1049l\x1b[?7;25;1036;1000;1002;1006r";
+  EXPECT_TRUE(bytes.ends_with(End)) << bytes.size() << " bytes, ending "
+                                    << testing::PrintToString(bytes.substr(bytes.size() > 80 ? bytes.size() - 80 : 0));
 }
 
 // Taken back without having been given up (SIGSTOP and SIGCONT, or Ctrl+Z
