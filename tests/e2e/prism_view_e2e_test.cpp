@@ -176,7 +176,9 @@ TEST(PrismView, TheArtsEscapesNeverReachTheTerminal) {
   EXPECT_EQ(term.RowText(4).substr(0, 6), "MARKER");
   // What the art held is drawn as text: the ESCs dropped, the rest shown.
   EXPECT_EQ(term.RowText(0).substr(0, 16), "]0;EVIL TITLE\u2022");
-  EXPECT_EQ(bytes.find("\x1B]"), std::string::npos);
+  // The program's own start-up queries are OSCs too; the art's titles are not sent.
+  EXPECT_EQ(bytes.find("\x1B]0;"), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1B]2;"), std::string::npos);
   EXPECT_EQ(bytes.find("\x1BP1$qm"), std::string::npos);
   EXPECT_EQ(bytes.find("\x1B[?2004h"), std::string::npos);
   EXPECT_EQ(bytes.find("\x1B" "c"), std::string::npos);
