@@ -57,13 +57,15 @@ constexpr uint8_t StatusBlanking = 0x01;
 void WriteCrtc(uint8_t index, uint8_t value);
 uint8_t ReadCrtc(uint8_t index);
 
-// Replaces the glyphs of `count` codes from `firstCode`; 16 bytes a glyph,
-// top line first, bit 7 leftmost.
-void LoadGlyphs(int firstCode, int count, const uint8_t* bitmaps);
+// Replaces the glyphs of `count` codes from `firstCode` in character map
+// `map` (0 or 1; sequencer register 3 selects the maps shown); 16 bytes a
+// glyph, top line first, bit 7 leftmost.
+void LoadGlyphs(int firstCode, int count, const uint8_t* bitmaps, int map = 0);
 
-// Tells a terminal which Unicode character stands for a redefined glyph. A
-// code without a stand-in is shown by the character closest to its bitmap.
-void SetGlyphStandIns(int firstCode, int count, const char32_t* standIns);
+// Tells a terminal which Unicode character stands for a redefined glyph of
+// map `map`. A code without a stand-in is shown by the character closest to
+// its bitmap.
+void SetGlyphStandIns(int firstCode, int count, const char32_t* standIns, int map = 0);
 
 // A terminal of exactly 24 rows shows 24 of the 25: rows 1-24, or 2-25
 // while the cursor is visible on row 25. A program whose row 1 is only

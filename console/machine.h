@@ -64,7 +64,10 @@ struct AttributeController {
 };
 
 struct Sequencer {
-  enum : uint8_t { ClockingMode = 0x01 };
+  enum : uint8_t {
+    ClockingMode = 0x01,
+    CharacterMapSelect = 0x03,  // map A (bits 5, 3-2) for attribute bit 3 set, map B (4, 1-0) else
+  };
   static constexpr uint8_t EightDotCells = 0x01;  // clocking mode bit 0
 
   uint8_t index = 0;
@@ -78,11 +81,28 @@ struct Dac {
   std::array<uint8_t, 3> pending{};
 };
 
+// Two character maps of 256 glyphs, map 1 after map 0: enough for the
+// 512-glyph fonts programs load. A VGA has eight; the select register's map
+// numbers address these two by their lowest bit.
 struct FontRam {
-  std::array<std::array<uint8_t, 16>, 256> glyphs{};
-  std::array<char32_t, 256> standIns{};  // 0: none given
+  static constexpr int MapCount = 2, GlyphsPerMap = 256;
+  std::array<std::array<uint8_t, 16>, MapCount * GlyphsPerMap> glyphs{};
+  std::array<char32_t, MapCount * GlyphsPerMap> standIns{};  // 0: none given
   uint32_t generation = 0;                // bumps on every change
 };
+
+// The character map (0 or 1) that draws a cell with `attribute` under the
+// character map select register's value `select`.
+inline int CharacterMapOf(uint8_t select, uint8_t attribute) {
+  const int number = (attribute & 0x08) ? ((select >> 2) & 3) | ((select >> 3) & 4)
+                                        : (select & 3) | ((select >> 2) & 4);
+  return number % FontRam::MapCount;
+}
+
+// The index in FontRam::glyphs of the glyph that draws a cell.
+inline int GlyphIndexOf(uint8_t select, uint8_t character, uint8_t attribute) {
+  return CharacterMapOf(select, attribute) * FontRam::GlyphsPerMap + character;
+}
 
 constexpr uint8_t Mode3CursorTop = 13, Mode3CursorBottom = 14;
 

@@ -33,12 +33,13 @@ class CellPainter {
     const uint8_t mode = m.attr.regs[AttributeController::ModeControl];
     blink_ = (mode & AttributeController::ModeBlink) != 0;
     lineGraphics_ = (mode & AttributeController::ModeLineGraphics) != 0;
+    mapSelect_ = m.seq.regs[Sequencer::CharacterMapSelect];
   }
 
   // The colour number (0-15) of pixel `column` (0-8) of glyph line
   // `glyphLine` of a cell.
   int ColorOf(uint8_t character, uint8_t attribute, int glyphLine, int column) const {
-    uint8_t bits = m_.font.glyphs[character][glyphLine];
+    uint8_t bits = m_.font.glyphs[size_t(GlyphIndexOf(mapSelect_, character, attribute))][glyphLine];
     bool on;
     if (column < 8)
       on = (bits & (0x80 >> column)) != 0;
@@ -58,6 +59,7 @@ class CellPainter {
   const Machine& m_;
   std::array<Rgba, 16> colors_;
   bool blink_ = true, lineGraphics_ = false;
+  uint8_t mapSelect_ = 0;
 };
 
 void PutPixel(uint8_t*& out, const Rgba& c) {

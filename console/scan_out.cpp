@@ -70,6 +70,7 @@ TextFrame TextFrameOf(const Machine& m) {
                    f.cursorBottom != Mode3CursorBottom;
   f.blinkEnabled = (m.attr.regs[AttributeController::ModeControl] & AttributeController::ModeBlink) != 0;
   for (int c = 0; c < 16; ++c) f.colors[c] = m.dac.colors[DacIndexOfColor(m, c)];
+  f.characterMapSelect = m.seq.regs[Sequencer::CharacterMapSelect];
   return f;
 }
 

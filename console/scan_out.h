@@ -46,6 +46,7 @@ struct TextFrame {
   uint8_t cursorTop = 0, cursorBottom = 0;  // lines of the 16-line cell
   bool cursorStyled = false;  // a shape other than the mode's own was set
   bool blinkEnabled = true;
+  uint8_t characterMapSelect = 0;  // sequencer register 3: the map of each cell's glyph
   std::array<DacColor, 16> colors{};  // attribute colours through the DAC
 };
 

@@ -143,19 +143,23 @@ bool HasVga() { return TheMachine.hasVga; }
 uint8_t ReadVideoMode() { return 3; }
 uint8_t ReadCharacterHeight() { return 16; }
 
-void LoadGlyphs(int firstCode, int count, const uint8_t* bitmaps) {
+void LoadGlyphs(int firstCode, int count, const uint8_t* bitmaps, int map) {
   Machine& m = TheMachine;
-  for (int i = 0; i < count && firstCode + i < 256; ++i) {
+  if (map < 0 || map >= FontRam::MapCount) return;
+  const int base = map * FontRam::GlyphsPerMap;
+  for (int i = 0; i < count && firstCode + i < FontRam::GlyphsPerMap; ++i) {
     if (firstCode + i < 0) continue;
-    std::memcpy(m.font.glyphs[firstCode + i].data(), bitmaps + i * 16, 16);
+    std::memcpy(m.font.glyphs[base + firstCode + i].data(), bitmaps + i * 16, 16);
   }
   ++m.font.generation;
   m.registersTouched = true;
 }
 
-void SetGlyphStandIns(int firstCode, int count, const char32_t* standIns) {
+void SetGlyphStandIns(int firstCode, int count, const char32_t* standIns, int map) {
   Machine& m = TheMachine;
-  for (int i = 0; i < count && firstCode + i < 256; ++i)
-    if (firstCode + i >= 0) m.font.standIns[firstCode + i] = standIns[i];
+  if (map < 0 || map >= FontRam::MapCount) return;
+  const int base = map * FontRam::GlyphsPerMap;
+  for (int i = 0; i < count && firstCode + i < FontRam::GlyphsPerMap; ++i)
+    if (firstCode + i >= 0) m.font.standIns[base + firstCode + i] = standIns[i];
   ++m.font.generation;
 }

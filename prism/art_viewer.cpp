@@ -26,7 +26,9 @@ constexpr int ScreenWidth = 80;
 // Register indexes and bits, as a VGA has them.
 constexpr uint16_t SeqIndex = 0x3C4, SeqData = 0x3C5, AttrPort = 0x3C0, AttrRead = 0x3C1,
                    InputStatus = 0x3DA;
-constexpr uint8_t ClockingMode = 0x01, EightDots = 0x01;
+constexpr uint8_t ClockingMode = 0x01, EightDots = 0x01, CharacterMapSelect = 0x03;
+// Attribute bit 3 set draws from map 1 (map A), clear from map 0 (map B).
+constexpr uint8_t Bit3SelectsMap1 = 0x04;
 constexpr uint8_t ModeControl = 0x10, PixelPanning = 0x13, KeepDisplayOn = 0x20;
 constexpr uint8_t LineGraphics = 0x04, Blink = 0x08;
 
@@ -56,22 +58,29 @@ void WriteSequencer(uint8_t index, uint8_t value) {
 
 // The display settings the viewer changes, to put back afterwards.
 struct DisplaySettings {
-  uint8_t clocking, modeControl, panning;
+  uint8_t clocking, mapSelect, modeControl, panning;
+  std::array<uint8_t, 16> paletteRegisters;
   std::array<DacColor, 16> colors;
 
   static DisplaySettings Now() {
     DisplaySettings s;
     s.clocking = ReadSequencer(ClockingMode);
+    s.mapSelect = ReadSequencer(CharacterMapSelect);
     s.modeControl = ReadAttributeRegister(ModeControl);
     s.panning = ReadAttributeRegister(PixelPanning);
-    for (int c = 0; c < 16; ++c) s.colors[size_t(c)] = GetDacColor(ReadAttributeRegister(uint8_t(c)));
+    for (int c = 0; c < 16; ++c) {
+      s.paletteRegisters[size_t(c)] = ReadAttributeRegister(uint8_t(c));
+      s.colors[size_t(c)] = GetDacColor(s.paletteRegisters[size_t(c)]);
+    }
     return s;
   }
 
   void Restore() const {
     WriteSequencer(ClockingMode, clocking);
+    WriteSequencer(CharacterMapSelect, mapSelect);
     WriteAttributeRegister(ModeControl, modeControl);
     WriteAttributeRegister(PixelPanning, panning);
+    for (int c = 0; c < 16; ++c) WriteAttributeRegister(uint8_t(c), paletteRegisters[size_t(c)]);
     for (int c = 0; c < 16; ++c) {
       const DacColor& d = colors[size_t(c)];
       SetDacColor(ReadAttributeRegister(uint8_t(c)), d.red, d.green, d.blue);
@@ -164,11 +173,19 @@ void SetUpArtDisplay(const art::Canvas& canvas) {
       const art::PaletteColor& p = (*canvas.palette)[size_t(c)];
       SetDacColor(ReadAttributeRegister(uint8_t(c)), p.red, p.green, p.blue);
     }
-  // A 512-glyph font shows its first 256 glyphs: the console has one
-  // character map.
   LoadGlyphs(0, 256, canvas.font.empty() ? &console::DefaultFont[0][0] : canvas.font.data());
   static const std::array<char32_t, 256> noStandIns{};
   SetGlyphStandIns(0, 256, noStandIns.data());
+  const bool twoMaps = canvas.fontGlyphs == 512;
+  if (twoMaps) {
+    // The second 256 glyphs into map 1, drawn where attribute bit 3 is set;
+    // that bit no longer brightens the foreground, so colours 8-15 show as
+    // 0-7, as the format has it: 8 foreground colours.
+    LoadGlyphs(0, 256, canvas.font.data() + 256 * 16, 1);
+    SetGlyphStandIns(0, 256, noStandIns.data(), 1);
+    for (int c = 8; c < 16; ++c) WriteAttributeRegister(uint8_t(c), ReadAttributeRegister(uint8_t(c - 8)));
+  }
+  WriteSequencer(CharacterMapSelect, twoMaps ? Bit3SelectsMap1 : 0);
 }
 
 std::string ArtStatusText(std::string_view shownName, const art::Canvas& canvas, int top, int left) {
@@ -224,6 +241,9 @@ void ViewFile(const std::string& fileName) {
   RunArtViewer(canvas, ShownName(fileName));
   settings.Restore();
   LoadGlyphs(0, 256, &console::DefaultFont[0][0]);
+  // Map 1 blank again: a terminal then has no stand-ins to work out for it.
+  static const std::array<uint8_t, 256 * 16> blank{};
+  LoadGlyphs(0, 256, blank.data(), 1);
   UpdateScrollBar(TopIndex, EntryCount, true);  // the editor glyphs and the bar
   CopyCells(screen.data(), VisiblePage(), PageBytes / 2);
 }

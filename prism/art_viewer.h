@@ -25,7 +25,8 @@ std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas);
 // Sets the display up for `canvas`: 9-dot cells with the ninth column of
 // line-drawing characters, or 8-dot cells; the blink bit off for iCE
 // colours; its palette into the DAC; its font, or the standard glyphs, in
-// the font RAM.
+// the font RAM: a 512-glyph font in character maps 0 and 1, attribute bit 3
+// choosing the map and no longer brightening the foreground.
 void SetUpArtDisplay(const art::Canvas& canvas);
 
 // Shows `canvas` until Esc or F3; `shownName` names it on the status line.

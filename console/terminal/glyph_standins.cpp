@@ -114,11 +114,12 @@ StandIn ClosestStandIn(const std::array<uint8_t, 16>& glyph) {
   return best->standIn;
 }
 
-const std::array<StandIn, 256>& GlyphStandIns::For(const FontRam& font) {
+const GlyphStandIns::Table& GlyphStandIns::For(const FontRam& font) {
   if (valid_ && generation_ == font.generation) return table_;
-  for (int c = 0; c < 256; ++c) {
-    if (std::memcmp(font.glyphs[c].data(), DefaultFont[c], 16) == 0)
-      table_[c] = {Cp437ToUnicode[c], false};
+  for (size_t c = 0; c < table_.size(); ++c) {
+    const size_t code = c % FontRam::GlyphsPerMap;
+    if (std::memcmp(font.glyphs[c].data(), DefaultFont[code], 16) == 0)
+      table_[c] = {Cp437ToUnicode[code], false};
     else if (font.standIns[c])
       table_[c] = {font.standIns[c], false};
     else

@@ -22,11 +22,13 @@ StandIn ClosestStandIn(const std::array<uint8_t, 16>& glyph);
 
 class GlyphStandIns {
  public:
-  // The table for `font`, worked out again only when the font changed.
-  const std::array<StandIn, 256>& For(const FontRam& font);
+  using Table = std::array<StandIn, FontRam::MapCount * FontRam::GlyphsPerMap>;
+  // The table for `font`, one entry a glyph of each map (as FontRam::glyphs),
+  // worked out again only when the font changed.
+  const Table& For(const FontRam& font);
 
  private:
-  std::array<StandIn, 256> table_{};
+  Table table_{};
   uint32_t generation_ = ~0u;
   bool valid_ = false;
 };

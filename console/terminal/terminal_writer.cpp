@@ -119,21 +119,22 @@ void TerminalWriter::BuildDesired(const TextFrame& frame, const FontRam& font) {
       case ColorMode::Ansi16: colors[i] = uint32_t(AnsiOfVga[i & 7] + (i & 8)); break;
     }
   }
-  std::array<char32_t, 256> characters;
-  for (int code = 0; code < 256; ++code) {
-    char32_t c = table[code].character;
-    characters[code] = Printable(c) ? c : Cp437ToUnicode[code];
+  std::array<char32_t, GlyphStandIns::Table{}.size()> characters;
+  for (size_t glyph = 0; glyph < characters.size(); ++glyph) {
+    char32_t c = table[glyph].character;
+    characters[glyph] = Printable(c) ? c : Cp437ToUnicode[glyph % FontRam::GlyphsPerMap];
   }
   int backgroundMask = frame.blinkEnabled ? 7 : 15;
   for (int row = 0; row < ScreenRows; ++row) {
     for (int column = 0; column < ScreenColumns; ++column) {
       TextCell cell = frame.cells[row][column];
       Shown& s = desired_[row][column];
-      s.character = characters[cell.character];
+      const int glyph = GlyphIndexOf(frame.characterMapSelect, cell.character, cell.attribute);
+      s.character = characters[size_t(glyph)];
       s.fg = colors[cell.attribute & 15];
       s.bg = colors[(cell.attribute >> 4) & backgroundMask];
       s.blink = frame.blinkEnabled && (cell.attribute & 0x80);
-      if (table[cell.character].inverse) std::swap(s.fg, s.bg);
+      if (table[size_t(glyph)].inverse) std::swap(s.fg, s.bg);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/cases.h"
 #include "tests/support/headless.h"
 
 using namespace console;
@@ -219,6 +220,37 @@ TEST(PixelPresenter, BlinkIsDrawnVisibleAndTheCursorIsNotDrawn) {
     WriteAttr(0x10, 0x04);  // blink off: bit 7 brightens the background
   });
   EXPECT_EQ(Region(bright, 0, 0, 9, 1), Picture({"#b#b#b#bb"}));
+}
+
+// Sequencer register 3 names two character maps: map A (bits 5, 3-2) draws
+// the cells whose attribute has bit 3 set, map B (bits 4, 1-0) the others.
+TEST(PixelPresenter, AttributeBitThreeDrawsFromTheMapTheSelectRegisterNames) {
+  struct Case {
+    std::string name;
+    uint8_t select;
+    const char* row;  // a cell with bit 3 set (0x1E), then one with it clear (0x14)
+  };
+  testing_support::ForEachCase(
+      std::vector<Case>{
+          {"one map", 0x00, "...##......oo..."},
+          {"bit 3 set draws map 1", 0x04, ".......#...oo..."},
+          {"bit 3 clear draws map 1", 0x01, "...##..........o"},
+          {"both map 1", 0x05, ".......#.......o"},
+          {"map numbers 6 and 5 (high bits): 0 and 1", 0x39, "...##..........o"},
+      },
+      [](const Case& c) {
+        RgbaImage image = Render([&] {
+          UseEightDotCells();
+          uint8_t edge[16];
+          std::fill_n(edge, 16, uint8_t(0x01));
+          LoadGlyphs(Bar, 1, edge, 1);  // map 1's Bar is a right edge
+          Put(0, 0, Bar, 0x1E);
+          Put(0, 1, Bar, 0x14);
+          OutPort(0x3C4, 3);
+          OutPort(0x3C5, c.select);
+        });
+        EXPECT_EQ(Region(image, 0, 5, 16, 1), Picture({c.row}));
+      });
 }
 
 class PngFiles : public ::testing::Test {

@@ -651,3 +651,25 @@ TEST(TerminalWriterOracle, RandomFramesStayInStep) {
 }
 
 }  // namespace
+
+// With two character maps, attribute bit 3 picks the map whose glyph the
+// stand-in is worked out from.
+TEST(TerminalWriterOracle, EachCellShowsTheStandInOfItsCharacterMap) {
+  FontRam font = StandardFont();
+  font.glyphs[FontRam::GlyphsPerMap + 'A'].fill(0xFF);  // map 1's 'A': a full block
+  for (int code = 0; code < 256; ++code)
+    if (code != 'A') font.glyphs[size_t(FontRam::GlyphsPerMap + code)] = font.glyphs[size_t(code)];
+  TextFrame frame = BlankFrame();
+  frame.cells[0][0] = {'A', 0x0F};  // bit 3 set
+  frame.cells[0][1] = {'A', 0x07};
+  VtermOracle term(80, 25);
+  TerminalWriter writer(ColorMode::TrueColor);
+  for (uint8_t select : {0x04, 0x00}) {
+    SCOPED_TRACE(int(select));
+    frame.characterMapSelect = select;
+    term.Feed(writer.Update(frame, font));
+    EXPECT_TRUE(ShowsFrame(term, frame, font, ColorMode::TrueColor, 0, 0));
+    EXPECT_EQ(term.Cell(0, 0).character, select ? U'█' : U'A');
+    EXPECT_EQ(term.Cell(0, 1).character, U'A');
+  }
+}

@@ -254,3 +254,41 @@ TEST(ArtPng, CraftedFilesCellByCell) {
   WriteFile(dir.path + "/OWN.XB", xbin);
   ExpectSameCells(dir.path + "/OWN.XB", {"-t", "xb"});
 }
+
+// A 512-glyph XBIN: attribute bit 3 draws from the font's second half and
+// leaves the foreground among palette colours 0-7, as the format has it.
+TEST(ArtPng, FiveHundredTwelveGlyphFontDrawsBothHalves) {
+  TempDir dir("art_png_512");
+  std::string xbin = "XBIN\x1A";
+  xbin += {char(4), 0, char(1), 0, char(16), char(0x01 | 0x02 | 0x10)};
+  auto paletteColour = [](int c) { return Colour{c * 4, 63 - c * 4, c * 2 + 20}; };
+  for (int c = 0; c < 16; ++c) {
+    const Colour p = paletteColour(c);
+    xbin += {char(p[0]), char(p[1]), char(p[2])};
+  }
+  // The second half: the standard glyphs upside down.
+  std::vector<uint8_t> font(512 * 16);
+  for (int glyph = 0; glyph < 512; ++glyph)
+    for (int line = 0; line < 16; ++line)
+      font[size_t(glyph * 16 + line)] =
+          glyph < 256 ? console::DefaultFont[glyph][line] : console::DefaultFont[glyph - 256][15 - line];
+  xbin.append(font.begin(), font.end());
+  xbin += "A\x1A" "A\x12" "B\x4F" "B\x47";
+  WriteFile(dir.path + "/TWO.XB", xbin);
+  ASSERT_EQ(WriteArtPng(dir.path + "/two.png", dir.path + "/TWO.XB"), "");
+
+  GlyphTable table;
+  for (int glyph = 511; glyph >= 0; --glyph) {
+    Glyph g;
+    std::memcpy(g.data(), &font[size_t(glyph * 16)], 16);
+    table[g] = glyph;
+  }
+  const Cells cells = Decode(Png(dir.path + "/two.png"), 4, table);
+  ASSERT_EQ(cells.rows, 1);
+  const std::vector<CellKey> expected{{256 + 'A', paletteColour(2), paletteColour(1)},
+                                      {'A', paletteColour(2), paletteColour(1)},
+                                      {256 + 'B', paletteColour(7), paletteColour(4)},
+                                      {'B', paletteColour(7), paletteColour(4)}};
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(cells.keys[i], expected[i]) << "cell " << i + 1 << ": " << Describe(cells.keys[i]);
+}

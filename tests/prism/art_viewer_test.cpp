@@ -164,6 +164,43 @@ TEST(ArtViewer, AnXbinBringsItsPaletteAndFontAndTakesThemAway) {
   EXPECT_EQ(run.Quit(), 0);
 }
 
+// A 512-glyph font: its halves in character maps 0 and 1, attribute bit 3
+// choosing between them and no longer brightening the foreground; Esc puts
+// the map select and the palette registers back.
+TEST(ArtViewer, AFiveHundredTwelveGlyphFontFillsTwoCharacterMaps) {
+  WorkDirectory dir;
+  std::string xbin = "XBIN\x1A";
+  xbin += {char(2), 0, char(1), 0, char(16), char(0x02 | 0x10)};
+  std::string font(512 * 16, '\0');
+  std::fill_n(font.begin() + 'A' * 16, 16, '\x0F');
+  std::fill_n(font.begin() + (256 + 'A') * 16, 16, '\xF0');
+  xbin += font + "A\x0E" "A\x06";
+  WriteFile("TWO.XB", xbin);
+  PrismRun run;
+  run.Press(PcKey::Down, FirstFile);
+  const auto palette = TheMachine.attr.regs;
+  run.Press(PcKey::F3);
+  EXPECT_EQ(TextAt(1, 1, 2), "AA");
+  EXPECT_EQ(AttrAt(1, 1), 0x0E);
+  EXPECT_EQ(TheMachine.font.glyphs['A'][0], 0x0F);
+  EXPECT_EQ(TheMachine.font.glyphs[FontRam::GlyphsPerMap + 'A'][0], 0xF0);
+  EXPECT_EQ(TheMachine.seq.regs[Sequencer::CharacterMapSelect], 0x04);  // bit 3 set: map 1
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(DacIndexOfColor(TheMachine, c + 8), DacIndexOfColor(TheMachine, c)) << c;
+  // The pixels: the first cell from map 1 in colour 6, the second from map 0.
+  const RgbaImage image = RenderPixels(TheMachine);
+  auto pixel = [&](int x) { return image.pixels[size_t(5 * image.width + x) * 4]; };
+  const uint8_t brown = pixel(0), black = pixel(4);
+  EXPECT_NE(brown, black);
+  EXPECT_EQ(pixel(3), brown);
+  EXPECT_EQ(pixel(8), black);
+  EXPECT_EQ(pixel(12), brown);
+  run.Press(PcKey::Esc);
+  EXPECT_EQ(TheMachine.seq.regs[Sequencer::CharacterMapSelect], 0);
+  EXPECT_EQ(TheMachine.attr.regs, palette);
+  EXPECT_TRUE(GlyphIs('A', DefaultFont['A']));
+  EXPECT_EQ(run.Quit(), 0);
+}
+
 TEST(ArtViewer, WhatCannotBeShownIsSaidAndTheListCarriesOn) {
   struct Case {
     std::string name, file, bytes, message;

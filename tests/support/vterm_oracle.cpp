@@ -255,7 +255,7 @@ void Xterm256Rgb(int index, uint8_t& red, uint8_t& green, uint8_t& blue) {
   // Worked out again only for a font with other contents: tests reuse
   // generation numbers for different fonts.
   static console::FontRam lastFont;
-  static std::array<console::StandIn, 256> table;
+  static console::GlyphStandIns::Table table;
   static bool haveTable = false;
   if (!haveTable || lastFont.glyphs != font.glyphs || lastFont.standIns != font.standIns) {
     console::GlyphStandIns standIns;
@@ -279,7 +279,8 @@ void Xterm256Rgb(int index, uint8_t& red, uint8_t& green, uint8_t& blue) {
         continue;
       }
       console::TextCell cell = frame.cells[r][c];
-      console::StandIn standIn = table[cell.character];
+      console::StandIn standIn =
+          table[size_t(console::GlyphIndexOf(frame.characterMapSelect, cell.character, cell.attribute))];
       char32_t want = standIn.character;
       // A control in the table must never reach the terminal: the code's own
       // character stands in.
