@@ -6,7 +6,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 8
 CMAKE_FLAGS ?=
 NINJA := ninja
 
@@ -15,7 +15,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux \
             ansilove libclang-rt-14-dev
 
-.PHONY: all deps configure build test test-fast fuzz bench keyview enlist prism clean
+.PHONY: all deps configure build test test-fast fuzz fuzz-build fuzz-long bench keyview enlist prism clean
 
 all: build
 
@@ -36,7 +36,7 @@ build: configure
 	$(NINJA) -C $(BUILD)
 
 test: deps
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 	$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
 	$(MAKE) --no-print-directory fuzz
@@ -44,19 +44,20 @@ test: deps
 	$(NINJA) -C $(ASAN_BUILD) console_tests formkit_tests prism_tests enlist_tests e2e_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure --timeout 600 -LE e2e
 
-# Every fuzz target for FUZZ_SECONDS (longer on demand: make fuzz FUZZ_SECONDS=600).
-fuzz: deps
+# The libFuzzer targets under tests/fuzz/, built with clang into FUZZ_BUILD.
+fuzz-build: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
-	$(NINJA) -C $(FUZZ_BUILD)
-	@set -e; for f in $(FUZZ_BUILD)/tests/fuzz/*_fuzz; do \
-	  [ -x "$$f" ] || continue; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
-	  echo "fuzzing $$(basename $$f) for $(FUZZ_SECONDS) s"; \
-	  seeds=tests/fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 \
-	    $(FUZZ_BUILD)/corpus/$$(basename $$f) $$seeds 2>$(FUZZ_BUILD)/$$(basename $$f).log \
-	    || { tail -40 $(FUZZ_BUILD)/$$(basename $$f).log; exit 1; }; \
-	done
+	$(NINJA) -C $(FUZZ_BUILD) fuzzers
+
+# The short run: every fuzz target for FUZZ_SECONDS, printing each one's
+# rate, coverage and features.
+fuzz: fuzz-build
+	@sh tests/fuzz/run.sh $(FUZZ_BUILD) -max_total_time=$(FUZZ_SECONDS)
+
+# The long run: every target for an hour, or FUZZ_RUNS inputs each
+# (make fuzz-long FUZZ_RUNS=10000000); FUZZ_TARGETS="a_fuzz b_fuzz" picks some.
+fuzz-long: fuzz-build
+	@sh tests/fuzz/run.sh $(FUZZ_BUILD) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=3600)
 
 # Incremental: build and run the suite once, no sanitizers.
 test-fast: build

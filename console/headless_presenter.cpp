@@ -10,6 +10,7 @@ namespace console {
 void HeadlessPresenter::Present() {
   ++waitCount;
   if (!fullScreen && TheMachine.DisplayTouched()) fullScreen = true;
+  if (maxFrames == 0) return;
   if (frames.size() >= maxFrames) frames.erase(frames.begin(), frames.begin() + maxFrames / 2);
   frames.push_back({now_, TextFrameOf(TheMachine), GeometryOf(TheMachine)});
 }
