@@ -4,7 +4,8 @@
 # (BUILD_DIR/corpus/<target>), with the libFuzzer limits given after the
 # build directory (-max_total_time=N or -runs=N). -max_len is the larger of
 # 4096 and the biggest seed, so that no seed is cut. Prints one line per
-# target: runs, inputs a second, coverage and features; on a finding it
+# target: runs, inputs a second (of wall-clock and of processor time),
+# coverage and features; on a finding it
 # prints the end of the log (the reproducer's path is in it) and fails.
 # FUZZ_TARGETS="a b" limits the run to those targets.
 #
@@ -13,6 +14,9 @@ set -e
 build=$1
 shift
 here=$(dirname "$0")
+# Processor time of this shell's finished children, in clock ticks: the
+# rate per CPU second says what a target costs on a busy machine too.
+cpu_ticks() { awk '{ print $16 + $17 }' /proc/$$/stat; }
 for binary in "$build"/tests/fuzz/*_fuzz; do
   [ -x "$binary" ] || continue
   name=$(basename "$binary")
@@ -30,17 +34,22 @@ for binary in "$build"/tests/fuzz/*_fuzz; do
   else
     seeds=
   fi
+  before=$(cpu_ticks)
   if ! "$binary" "$@" -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
       "$corpus" $seeds >"$log" 2>&1; then
     tail -40 "$log"
     echo "$name: FAILED (log: $log)"
     exit 1
   fi
+  ticks=$(($(cpu_ticks) - before))
   # The last status line ("#N DONE cov: C ft: F ...") and the final stats.
-  awk -v name="$name" '
+  awk -v name="$name" -v seconds="$(echo "$ticks $(getconf CLK_TCK)" | awk '{ print $1 / $2 }')" '
     $1 ~ /^#[0-9]+$/ { for (i = 2; i < NF; ++i) { if ($i == "cov:") cov = $(i + 1); if ($i == "ft:") ft = $(i + 1) } }
     /^stat::number_of_executed_units:/ { runs = $2 }
     /^stat::average_exec_per_sec:/ { rate = $2 }
-    END { printf "%-22s %10s runs %7s inputs/s  cov %5s  ft %6s\n", name, runs, rate, cov, ft }
+    END {
+      printf "%-22s %9s runs %6s inputs/s (%6.0f per CPU second)  cov %5s  ft %6s\n", name, runs,
+             rate, (seconds > 0 ? runs / seconds : 0), cov, ft
+    }
   ' "$log"
 done
