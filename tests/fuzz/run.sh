@@ -36,6 +36,7 @@ for binary in "$build"/tests/fuzz/*_fuzz; do
   fi
   before=$(cpu_ticks)
   if ! "$binary" "$@" -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$build/$name-" \
       "$corpus" $seeds >"$log" 2>&1; then
     tail -40 "$log"
     echo "$name: FAILED (log: $log)"
