@@ -11,9 +11,10 @@
 #
 #   tests/fuzz/run.sh build-fuzz -max_total_time=10
 set -e
-build=$1
+# Absolute paths: a target may change its directory.
+build=$(cd "$1" && pwd)
 shift
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 # Processor time of this shell's finished children, in clock ticks: the
 # rate per CPU second says what a target costs on a busy machine too.
 cpu_ticks() { awk '{ print $16 + $17 }' /proc/$$/stat; }
