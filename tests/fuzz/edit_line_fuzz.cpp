@@ -41,8 +41,11 @@ Typed NamedKey(PcKey key, uint8_t modifiers = 0) {
           key == PcKey::Ins};
 }
 
+// A typed character whose code is an extended key's (scan code + 128) is
+// read as that key: character 211 deletes like Del.
 Typed CharKey(uint8_t c) {
-  return {console::Char(c), c, c == EditKeyBackspace || c == EditKeyCtrlY, false};
+  return {console::Char(c), c, c == EditKeyBackspace || c == EditKeyCtrlY || c == EditKeyDel,
+          false};
 }
 
 const Typed Named[] = {
@@ -116,8 +119,8 @@ void CheckTextField(fuzz::Reader& in) {
   std::string typed;  // the accepted characters, in order
   for (size_t i = 0; i < taken; ++i) {
     const Typed& k = s.keys[i];
-    // Ins toggles the mode as the key arrives; a character after it is typed in the new mode.
-    const bool insert = (s.insertAtKey[i] != 0) != k.insertKey ? true : false;
+    // The mode as the key arrived (Ins toggles it on arrival).
+    const bool insert = s.insertAtKey[i];
     deletes = deletes || k.deletes;
     if (k.character >= 32 && k.character <= 167) {
       if (accepted.Contains(k.character)) {
