@@ -5,8 +5,8 @@
 # build directory (-max_total_time=N or -runs=N). -max_len is the larger of
 # 4096 and the biggest seed, so that no seed is cut. Prints one line per
 # target: runs, inputs a second (of wall-clock and of processor time),
-# coverage and features; on a finding it
-# prints the end of the log (the reproducer's path is in it) and fails.
+# coverage and features. On a finding it prints the end of the log (the
+# reproducer is saved as BUILD_DIR/<target>-crash-...) and fails.
 # FUZZ_TARGETS="a b" limits the run to those targets.
 #
 #   tests/fuzz/run.sh build-fuzz -max_total_time=10
