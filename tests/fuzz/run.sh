@@ -3,7 +3,8 @@
 # each on its seeds (tests/fuzz/seeds/<target>) and its own growing corpus
 # (BUILD_DIR/corpus/<target>), with the libFuzzer limits given after the
 # build directory (-max_total_time=N or -runs=N). -max_len is the larger of
-# 4096 and the biggest seed, so that no seed is cut. Prints one line per
+# 4096 and the biggest seed (links followed: the INI seed is the shipped
+# prism.INI), so that no seed is cut. Prints one line per
 # target: runs, inputs a second (of wall-clock and of processor time),
 # coverage and features. On a finding it prints the end of the log (the
 # reproducer is saved as BUILD_DIR/<target>-crash-...) and fails.
@@ -30,7 +31,7 @@ for binary in "$build"/tests/fuzz/*_fuzz; do
   mkdir -p "$corpus"
   maxlen=4096
   if [ -d "$seeds" ]; then
-    biggest=$(find "$seeds" -type f -printf '%s\n' | sort -n | tail -1)
+    biggest=$(find -L "$seeds" -type f -printf '%s\n' | sort -n | tail -1)
     [ -n "$biggest" ] && [ "$biggest" -gt "$maxlen" ] && maxlen=$biggest
   else
     seeds=
