@@ -6,7 +6,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 8
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 NINJA := ninja
@@ -18,7 +18,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             xvfb x11-apps xdotool xfonts-base fonts-dejavu-core \
             xterm rxvt-unicode xfce4-terminal kitty alacritty nlohmann-json3-dev
 
-.PHONY: all deps configure build test test-fast matrix fuzz bench keyview enlist prism install clean
+.PHONY: all deps configure build test test-fast matrix fuzz fuzz-build fuzz-long bench keyview enlist prism install clean
 
 all: build
 
@@ -39,7 +39,7 @@ build: configure
 	$(NINJA) -C $(BUILD)
 
 test: deps
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 	$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
 	$(MAKE) --no-print-directory fuzz
@@ -55,19 +55,20 @@ matrix: build
 	  --enlist $(BUILD)/enlist/enlist --keep $(BUILD)/matrix-shots \
 	  --report $(BUILD)/terminal_matrix.txt
 
-# Every fuzz target for FUZZ_SECONDS (longer on demand: make fuzz FUZZ_SECONDS=600).
-fuzz: deps
+# The libFuzzer targets under tests/fuzz/, built with clang into FUZZ_BUILD.
+fuzz-build: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
-	$(NINJA) -C $(FUZZ_BUILD)
-	@set -e; for f in $(FUZZ_BUILD)/tests/fuzz/*_fuzz; do \
-	  [ -x "$$f" ] || continue; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
-	  echo "fuzzing $$(basename $$f) for $(FUZZ_SECONDS) s"; \
-	  seeds=tests/fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 \
-	    $(FUZZ_BUILD)/corpus/$$(basename $$f) $$seeds 2>$(FUZZ_BUILD)/$$(basename $$f).log \
-	    || { tail -40 $(FUZZ_BUILD)/$$(basename $$f).log; exit 1; }; \
-	done
+	$(NINJA) -C $(FUZZ_BUILD) fuzzers
+
+# The short run: every fuzz target for FUZZ_SECONDS, printing each one's
+# rate, coverage and features.
+fuzz: fuzz-build
+	@sh tests/fuzz/run.sh $(FUZZ_BUILD) -max_total_time=$(FUZZ_SECONDS)
+
+# The long run: every target for an hour, or FUZZ_RUNS inputs each
+# (make fuzz-long FUZZ_RUNS=10000000); FUZZ_TARGETS="a_fuzz b_fuzz" picks some.
+fuzz-long: fuzz-build
+	@sh tests/fuzz/run.sh $(FUZZ_BUILD) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=3600)
 
 # Incremental: build and run the suite once, no sanitizers.
 test-fast: build

@@ -10,7 +10,9 @@ namespace console {
 void HeadlessPresenter::Present() {
   ++waitCount;
   if (!fullScreen && TheMachine.DisplayTouched()) fullScreen = true;
-  if (frames.size() >= maxFrames) frames.erase(frames.begin(), frames.begin() + maxFrames / 2);
+  if (maxFrames == 0) return;
+  if (frames.size() >= maxFrames)
+    frames.erase(frames.begin(), frames.begin() + std::max<size_t>(1, maxFrames / 2));
   frames.push_back({now_, TextFrameOf(TheMachine), GeometryOf(TheMachine)});
 }
 

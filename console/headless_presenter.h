@@ -58,7 +58,9 @@ class HeadlessPresenter : public Presenter {
   bool finished = false;
   int exitCode = 0;
   uint64_t waitCount = 0;
-  size_t maxFrames = 100000;  // oldest frames are dropped past this
+  // Oldest frames are dropped past this; 0 keeps none and spares the copy
+  // of the screen at every wait (a fuzzer that beeps thousands of times).
+  size_t maxFrames = 100000;
 
   uint64_t NowNs() override { return now_; }
   void Wait(uint64_t untilNs, bool untilInput) override;

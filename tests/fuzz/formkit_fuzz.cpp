@@ -130,6 +130,7 @@ void Run(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console::HeadlessPresenter presenter;
+  presenter.maxFrames = 0;
   int code = console::RunProgram(
       [&] {
         StartToolkit();

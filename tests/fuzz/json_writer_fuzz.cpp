@@ -1,0 +1,77 @@
+// Any record, any comment lines and any path through the JSON writer: the
+// line is valid UTF-8, one line, parses, and parses back to the values the
+// record holds (the texts as the code page 437 fields give them, the path
+// exactly, through "path_bytes" when it is not UTF-8).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "prism/json_writer.h"
+#include "prism/text_encoding.h"
+#include "tests/fuzz/fuzz_support.h"
+
+using fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Reader in{data, size};
+  static SauceRecordData record;
+  static CommentBlockData block;
+  for (size_t i = 0; i < sizeof record; ++i) reinterpret_cast<uint8_t*>(&record)[i] = in.Next();
+  const std::string lines = in.Bytes(5 + 3 * CommentLineLength);
+  std::memset(&block, ' ', sizeof block);
+  std::memcpy(&block, lines.data(), lines.size());
+  FileReport report;
+  report.path = in.Bytes(4096);
+  report.size = uint64_t(in.Next()) << 24 | in.Next();
+  report.place.recordPos = int32_t(in.Next()) * 7;
+  report.place.commentPos = in.Below(2) ? report.place.recordPos - 5 - 64 * record.Comments : -1;
+  const bool hasRecord = in.Below(2);
+  report.record = hasRecord ? &record : nullptr;
+  report.comments = &block;
+  if (report.place.commentPos < 0) report.place.commentPos = -1;
+  // Only lines the block holds are shown.
+  if (record.Comments > 3) record.Comments = 3;
+
+  std::string out;
+  AppendFileJson(out, report);
+  Require(IsValidUtf8(out), "the line is valid UTF-8");
+  Require(!out.empty() && out.back() == '\n' && out.find('\n') == out.size() - 1, "exactly one line");
+  nlohmann::json line;
+  try {
+    line = nlohmann::json::parse(out);
+  } catch (...) {
+    Require(false, "the line parses");
+  }
+
+  if (IsValidUtf8(report.path)) {
+    Require(line["path"] == report.path && !line.contains("path_bytes"), "a UTF-8 path as it is");
+  } else {
+    std::string bytes;
+    for (const auto& b : line["path_bytes"]) bytes += char(b.get<int>());
+    Require(bytes == report.path, "path_bytes keeps the path exactly");
+  }
+  Require(line["size"] == report.size, "the size");
+  if (!hasRecord) {
+    Require(line["sauce"].is_null() && line["problems"].empty(), "no record, no problems");
+    return 0;
+  }
+  const auto& s = line["sauce"];
+  Require(s["title"] == FieldToUtf8(record.Title, sizeof record.Title), "the title");
+  Require(s["author"] == FieldToUtf8(record.Author, sizeof record.Author), "the author");
+  Require(s["group"] == FieldToUtf8(record.Group, sizeof record.Group), "the group");
+  // Copies: the packed record's fields are not aligned for a reference.
+  const uint32_t fileSize = record.FileSize;
+  const unsigned tinfo[] = {record.TInfo1, record.TInfo2, record.TInfo3, record.TInfo4};
+  Require(s["filesize"] == fileSize && s["datatype"] == unsigned(record.DataType) &&
+              s["filetype"] == unsigned(record.FileType) && s["tinfo1"] == tinfo[0] &&
+              s["tinfo2"] == tinfo[1] && s["tinfo3"] == tinfo[2] && s["tinfo4"] == tinfo[3] &&
+              s["flags"] == unsigned(record.Flags),
+          "the numbers");
+  const size_t shown = report.place.commentPos >= 0 ? record.Comments : 0;
+  Require(s["comments"].size() == shown, "the comment lines the file holds");
+  for (size_t n = 0; n < shown; ++n)
+    Require(s["comments"][n] == FieldToUtf8(block.Lines[n], CommentLineLength), "each comment line");
+  return 0;
+}
