@@ -71,6 +71,9 @@ bool ReadSauce(const std::string& fileName) {
 }
 
 bool WriteSauce(const std::string& fileName, const FileIdentity* expected) {
+  // What is written is a comment block, whatever stood in the place of its
+  // identifier when it was read: memory says so too.
+  std::memcpy(CommentBlock.ID, "COMNT", sizeof CommentBlock.ID);
   LastSauceResult = StoreSauce(fileName, SauceRecord, CommentBlock, expected);
   return bool(LastSauceResult);
 }

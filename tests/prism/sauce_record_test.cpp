@@ -229,6 +229,20 @@ TEST(WriteSauce, WritesBackWhatWasReadByteForByteAndTwiceTheSame) {
   }
 }
 
+// Found by fuzzing: a block read without its "COMNT" is written with it, and
+// memory must then hold what the file holds.
+TEST(WriteSauce, LeavesInMemoryWhatItWrote) {
+  const std::string path = WriteFile(
+      "NOID.ANS", Art(40) + "\x1A" + Block(2, "XXXXX") + Record{.fileSize = 40, .comments = 2}.Bytes());
+  ASSERT_TRUE(ReadSauce(path));
+  EXPECT_EQ(BlockId(), "XXXXX");
+  ASSERT_TRUE(WriteSauce(path));
+  const std::string written = RecordBytes() + BlockId() + CommentLine(1) + CommentLine(2);
+  ASSERT_TRUE(ReadSauce(path));
+  EXPECT_EQ(RecordBytes() + BlockId() + CommentLine(1) + CommentLine(2), written);
+  EXPECT_EQ(BlockId(), "COMNT");
+}
+
 TEST(WriteSauce, CountsCommentLinesUpToTheLastOneThatIsNotBlank) {
   const std::string art = Art(120);
   const std::string old = art + "\x1A" + Block(20) + Record{.fileSize = 120, .comments = 20}.Bytes();
