@@ -1,7 +1,7 @@
 // The terminal key decoder: the bytes a terminal sends (key sequences of the
 // xterm, VT220, rxvt and Linux console families, typed UTF-8, SGR mouse
 // reports and the terminal's own replies) turned into keys for the BIOS
-// keyboard model. KEYS.md beside PLATFORM.md lists the sequences.
+// keyboard model. docs/console.md lists the sequences.
 #pragma once
 
 #include <cstdint>

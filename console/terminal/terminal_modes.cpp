@@ -58,13 +58,13 @@ bool TakeModeReply(std::string_view raw, TerminalModes& modes) {
   // what a colour is written with is kept: it goes back to the terminal.
   constexpr std::string_view ColorReply = "\x1b]12;";
   if (raw.starts_with(ColorReply)) {
-    std::string_view spec = raw.substr(ColorReply.size());
-    while (!spec.empty() && (spec.back() == '\x07' || spec.back() == '\\' || spec.back() == '\x1b'))
-      spec.remove_suffix(1);
-    bool plain = !spec.empty() && spec.size() < 48 && spec != "?";
-    for (char c : spec)
+    std::string_view colour = raw.substr(ColorReply.size());
+    while (!colour.empty() && (colour.back() == '\x07' || colour.back() == '\\' || colour.back() == '\x1b'))
+      colour.remove_suffix(1);
+    bool plain = !colour.empty() && colour.size() < 48 && colour != "?";
+    for (char c : colour)
       plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '/' || c == '#');
-    if (plain) modes.cursorColor = spec;
+    if (plain) modes.cursorColor = colour;
     return true;
   }
   return raw.starts_with("\x1bP0$r");  // the style was not reported

@@ -434,9 +434,9 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
       const DacColor& c = frame.colors[under.attribute & 0x0F];
       uint32_t rgb = uint32_t(Scale(c.red)) << 16 | uint32_t(Scale(c.green)) << 8 | Scale(c.blue);
       if (rgb != cursorColor_) {
-        char spec[32];
-        std::snprintf(spec, sizeof spec, "\x1b]12;#%06X\x1b\\", unsigned(rgb));
-        out += spec;
+        char setColour[32];
+        std::snprintf(setColour, sizeof setColour, "\x1b]12;#%06X\x1b\\", unsigned(rgb));
+        out += setColour;
         cursorColor_ = rgb;
         colorSent_ = true;
       }

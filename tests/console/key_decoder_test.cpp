@@ -1,6 +1,6 @@
 // The terminal key decoder: per terminal family, a table of the bytes a key
 // sends and the BIOS pair (character, scan code) and modifiers it must give,
-// checked against KEYS.md.
+// checked against the sequences docs/console.md lists.
 #include <gtest/gtest.h>
 
 #include <chrono>

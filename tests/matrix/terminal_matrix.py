@@ -192,9 +192,9 @@ class Session:
                 return
             time.sleep(0.2)
 
-    def key(self, spec):
+    def key(self, combo):
         self.focus()
-        run(self.env, "xdotool", "key", "--clearmodifiers", spec)
+        run(self.env, "xdotool", "key", "--clearmodifiers", combo)
 
     def type(self, text):
         self.focus()
@@ -330,18 +330,18 @@ def check_keys(terminal, keyview, work):
     failures = []
     try:
         seen = len(last_lines(log))
-        for spec, char, scan in key_table():
-            if spec in terminal.kept:
+        for combo, char, scan in key_table():
+            if combo in terminal.kept:
                 continue
-            session.key(spec)
+            session.key(combo)
             got = wait_for(lambda: last_lines(log)[seen:] if len(last_lines(log)) > seen else None, 5)
             if not got:
-                failures.append(f"{spec}: nothing arrived")
+                failures.append(f"{combo}: nothing arrived")
                 continue
             seen += len(got)
             want = f"char {char:02X} scan {scan:02X}"
             if not any(want in line for line in got):
-                failures.append(f"{spec}: want {want}, got {' | '.join(got)}")
+                failures.append(f"{combo}: want {want}, got {' | '.join(got)}")
         # A click in the middle of the window.
         _, _, w, h = session.geometry()
         session.click(w // 2, h // 2)
