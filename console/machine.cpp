@@ -1,5 +1,6 @@
 #include "console/machine.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <vector>
@@ -72,13 +73,20 @@ void SetMode3Registers(Machine& m) {
 }
 
 void ResetMachine() {
+  // Blank text memory, built once: a reset (a fuzzer does one per input) is
+  // a copy.
+  static const std::array<uint8_t, VideoMemorySize> blankVideo = [] {
+    std::array<uint8_t, VideoMemorySize> video;
+    for (int i = 0; i < VideoMemorySize; i += 2) {
+      video[i] = ' ';
+      video[i + 1] = 7;
+    }
+    return video;
+  }();
   Machine& m = TheMachine;
   m = Machine{};
   SetMode3Registers(m);
-  for (int i = 0; i < VideoMemorySize; i += 2) {
-    m.video[i] = ' ';
-    m.video[i + 1] = 7;
-  }
+  m.video = blankVideo;
   std::memcpy(m.consoleShadow.data(), m.video.data(), PageBytes);
   CurrentAttr = 7;
 }

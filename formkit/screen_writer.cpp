@@ -119,11 +119,16 @@ void PutText(ScreenWriter& w, int col, int row, std::string_view text, bool with
   int count = int(text.size());
   if (!Place(w, col, row, count)) return;
   PointerOut pointer(col, row, count);
-  for (int i = 0; i < count; ++i) {
-    int at = Offset(w, col + i, row);
-    if (at < 0) continue;
-    w.Buffer[at] = uint8_t(text[size_t(i)]);
-    if (withAttr) w.Buffer[at + 1] = attr;
+  // The cells run on from line to line; only those inside the buffer are
+  // written. Forms redraw whole rows at every key: one bounds check a row.
+  const int first = (row - 1) * w.Columns + (col - 1);
+  const int from = std::max(0, -first);
+  const int to = std::min(count, w.Columns * w.Rows - first);
+  if (from >= to) return;
+  uint8_t* cell = w.Buffer + 2 * (first + from);
+  for (int i = from; i < to; ++i, cell += 2) {
+    cell[0] = uint8_t(text[size_t(i)]);
+    if (withAttr) cell[1] = attr;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -156,6 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CategorySet = categories;
   ApplicationAnswers.IsSysOp = sysOp;
   for (AnswerMember m : Answers) ApplicationAnswers.*m = Answer(in, 80);
+  // The form's field holds two characters; a longer abbreviation makes a
+  // name the file system may refuse, a failure the form reports.
+  ApplicationAnswers.Abbreviation.resize(std::min<size_t>(ApplicationAnswers.Abbreviation.size(), 2));
   std::vector<std::string> essay;
   for (EssayLine& line : ApplicationAnswers.Essay) {
     line.Set(Answer(in, EssayLineLength));

@@ -84,9 +84,10 @@ void Run(const uint8_t* data, size_t size) {
   const bool insert = in.Next() & 1;
 
   // Records filled with junk text and any length bytes: a damaged array
-  // must not lead the memo outside it.
+  // must not lead the memo outside it. The input repeats over the records,
+  // so that a short input fills a whole array and is keys all the same.
   std::vector<uint8_t> array(size_t(count) * size_t(length + 1) + GuardBytes, Guard);
-  for (size_t i = 0; i + GuardBytes < array.size(); ++i) array[i] = in.Next();
+  for (size_t i = 0; i + GuardBytes < array.size(); ++i) array[i] = size ? data[i % size] : 0;
 
   MemoField memo;
   memo.InitMemoField(1, 5, width, rows, titled ? "Essay" : "");

@@ -3,7 +3,7 @@
 # each on its seeds (tests/fuzz/seeds/<target>) and its own growing corpus
 # (BUILD_DIR/corpus/<target>), with the libFuzzer limits given after the
 # build directory (-max_total_time=N or -runs=N). -max_len is the larger of
-# 4096 and the biggest seed (links followed: the INI seed is the shipped
+# 4096 (or the target's own, see below) and the biggest seed (links followed: the INI seed is the shipped
 # prism.INI), so that no seed is cut. Prints one line per
 # target: runs, inputs a second (of wall-clock and of processor time),
 # coverage and features. On a finding it prints the end of the log (the
@@ -29,7 +29,15 @@ for binary in "$build"/tests/fuzz/*_fuzz; do
   corpus=$build/corpus/$name
   log=$build/$name.log
   mkdir -p "$corpus"
+  # A target's own libFuzzer flags: tests/fuzz/<target>.options, one line
+  # (a shorter -max_len for a target whose cost grows with its input).
+  options=
+  [ -f "$here/$name.options" ] && options=$(cat "$here/$name.options")
   maxlen=4096
+  case " $options " in *" -max_len="*)
+    maxlen=$(echo " $options " | sed 's/.* -max_len=\([0-9]*\) .*/\1/')
+    options=$(echo " $options " | sed 's/ -max_len=[0-9]* / /') ;;
+  esac
   if [ -d "$seeds" ]; then
     biggest=$(find -L "$seeds" -type f -printf '%s\n' | sort -n | tail -1)
     [ -n "$biggest" ] && [ "$biggest" -gt "$maxlen" ] && maxlen=$biggest
@@ -37,7 +45,7 @@ for binary in "$build"/tests/fuzz/*_fuzz; do
     seeds=
   fi
   before=$(cpu_ticks)
-  if ! "$binary" "$@" -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
+  if ! "$binary" "$@" $options -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$build/$name-" \
       "$corpus" $seeds >"$log" 2>&1; then
     tail -40 "$log"
