@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "sauce/regular_file.h"
 
@@ -47,12 +48,16 @@ bool RunDetector(const std::string& path, const std::string& fileName, SauceReco
     SauceRecordData returned;
     if (back >= 0 && fstat(back, &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_size == off_t(sizeof returned) &&
-        ReadAt(back, &returned, sizeof returned, 0) == long(sizeof returned)) {
-      record = returned;
-      taken = true;
-    }
+        ReadAt(back, &returned, sizeof returned, 0) == long(sizeof returned))
+      taken = TakeDetectorRecord(returned, record);
     if (back >= 0) close(back);
   }
   unlink(shared.c_str());
   return taken;
+}
+
+bool TakeDetectorRecord(const SauceRecordData& returned, SauceRecordData& record) {
+  if (std::memcmp(returned.ID, "SAUCE", sizeof returned.ID) != 0) return false;
+  record = returned;
+  return true;
 }

@@ -14,3 +14,8 @@
 // terminal: its standard input, output and error are /dev/null. True when
 // the record came back.
 bool RunDetector(const std::string& path, const std::string& fileName, SauceRecordData& record);
+
+// Takes what a detector left as the record when it is one (it says
+// "SAUCE"): anything else would be saved as 128 bytes of junk behind the
+// art, which no reader takes for a record. True when taken.
+bool TakeDetectorRecord(const SauceRecordData& returned, SauceRecordData& record);

@@ -1,10 +1,12 @@
 // enlist's application file for any answers: every text answer and essay
 // line any characters a field takes (32-255) up to 80 of them, any ticked
-// categories, SysOp or not. Written in a directory of its own, then read
-// back and compared with the files of the same categories with every
-// answer empty ("the form") and with every answer "x".
-//   - The file is written, as the only file of the directory.
-//   - It is CR LF lines: the form's lines plus one per essay line that has
+// categories, SysOp or not. The file's text, as the writer makes it, is
+// compared with the files of the same categories with every answer empty
+// ("the form") and with every answer "x", written in a directory of their
+// own and read back (once per form: the save itself has its own tests).
+//   - The form's file is written, as the only file of the directory, and
+//     holds what the writer's text gives.
+//   - The text is CR LF lines: the form's lines plus one per essay line that has
 //     text, in their place, whatever the answers hold.
 //   - Every line that holds no answer is the form's line; a line that holds
 //     one starts with its label.
@@ -81,6 +83,17 @@ std::vector<std::string> DirectoryNames() {
   return names;
 }
 
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(bytes.substr(at, end - at));
+    Require(lines.back().find_first_of("\r\n") == std::string::npos, "no line break inside a line");
+  }
+  Require(at == bytes.size(), "the file ends with a line end");
+  return lines;
+}
+
 // Writes the file for the answers as they stand and returns its lines; the
 // file is removed again.
 std::vector<std::string> WriteAndRead() {
@@ -96,15 +109,8 @@ std::vector<std::string> WriteAndRead() {
   for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(n));
   close(fd);
   unlink(names[0].c_str());
-
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    lines.push_back(bytes.substr(at, end - at));
-    Require(lines.back().find_first_of("\r\n") == std::string::npos, "no line break inside a line");
-  }
-  Require(at == bytes.size(), "the file ends with a line end");
-  return lines;
+  Require(bytes == ApplicationText(), "the file holds the writer's text");
+  return Lines(bytes);
 }
 
 struct Form {
@@ -165,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     line.Set(Answer(in, EssayLineLength));
     if (line.length > 0) essay.emplace_back(line.Text());
   }
-  const std::vector<std::string> lines = WriteAndRead();
+  const std::vector<std::string> lines = Lines(ApplicationText());
 
   Require(lines.size() == form.empty.size() + essay.size(), "the form's lines and the essay's");
   for (size_t i = 0; i < essay.size(); ++i)

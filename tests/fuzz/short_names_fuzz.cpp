@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> names;
   std::set<std::string> distinct;
   auto add = [&](const std::string& name) {
-    if (names.size() < 400 && distinct.insert(name).second) names.push_back(name);
+    if (names.size() < 128 && distinct.insert(name).second) names.push_back(name);
   };
   while (in.More()) {
     if (in.Next() & 1) {

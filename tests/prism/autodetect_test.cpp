@@ -275,7 +275,8 @@ TEST(Autodetect, AMissingOrFailingDetectorChangesNothing) {
   ForEachCase(std::vector<Case>{{"CITY.ANS"},  // none installed
                                 {"CITY.RIP"},
                                 {"KILL.BIN"},  // killed after its change
-                                {"SHORT.BIN"}},  // leaves no whole record
+                                {"SHORT.BIN"},   // leaves no whole record
+                                {"JUNK.BIN"}},   // leaves no record
               [](const Case& c) {
                 WriteFile(c.name, "art");
                 const SauceRecordData r = Detect(c.name);

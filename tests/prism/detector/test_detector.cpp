@@ -3,6 +3,7 @@
 // the record file. What it does depends on the file name:
 //   KILL...  changes the title, then dies by a signal
 //   SHORT... leaves 10 bytes in the record file
+//   JUNK...  overwrites the record's "SAUCE" as well
 //   SLOW...  takes 4 seconds first, then does as the others
 //   others   sets the title to "Detected <file name>" and TInfo4 to the
 //            number of bytes of standard input it could read, and ends
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   const ssize_t got = read(0, input, sizeof input);
   const unsigned short read = got > 0 ? (unsigned short)got : 0;
   std::memcpy(record + 102, &read, 2);
+  if (name.starts_with("JUNK")) std::memcpy(record, "JUNK!", 5);
   if (pwrite(fd, record, sizeof record, 0) != ssize_t(sizeof record)) return 1;
   if (name.starts_with("SHORT") && ftruncate(fd, 10) != 0) return 1;
   close(fd);
