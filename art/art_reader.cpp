@@ -42,14 +42,16 @@ class CanvasWriter {
     const size_t added = size_t(row + 1 - canvas_.height) * canvas_.width;
     if (grown_ + added > GrowthBudget && !beyondBudget) return;
     grown_ += added;
-    canvas_.height = row + 1;
-    const size_t size = size_t(canvas_.height) * canvas_.width * 2;
-    const size_t old = canvas_.cells.size();
-    canvas_.cells.resize(size);
-    for (size_t i = old; i < size; i += 2) {
-      canvas_.cells[i] = ' ';
-      canvas_.cells[i + 1] = LightGrey;
+    if (blankRow_.empty()) {
+      blankRow_.resize(size_t(canvas_.width) * 2);
+      for (size_t i = 0; i < blankRow_.size(); i += 2) {
+        blankRow_[i] = ' ';
+        blankRow_[i + 1] = LightGrey;
+      }
     }
+    // Whole rows at a time: a jump far down adds thousands of them.
+    for (; canvas_.height <= row; ++canvas_.height)
+      canvas_.cells.insert(canvas_.cells.end(), blankRow_.begin(), blankRow_.end());
   }
 
   // Nothing drawn yet.
@@ -64,6 +66,7 @@ class CanvasWriter {
  private:
   Canvas& canvas_;
   size_t grown_ = 0;
+  std::vector<uint8_t> blankRow_;
 };
 
 // The text ends at the first SUB, or at FileSize.
