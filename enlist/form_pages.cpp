@@ -29,7 +29,6 @@ using formkit::StringField;
 
 // Page ids: General Info, the categories 1-9, the essay.
 constexpr int GeneralInfo = 0, MusicianPage = int(Category::Musician), AnsiPage = 1, Essay = 10;
-constexpr int PageIdCount = 11;
 constexpr uint8_t PgUpCode = 9, PgDnCode = 10;
 
 // Fields dark grey while not edited or disabled, white while edited.
