@@ -24,19 +24,6 @@
 
 namespace {
 
-enum class Action { None, Json, Set, Strip, FixFileSize };
-
-struct FieldValue {
-  std::string field, value;
-};
-
-struct BatchOptions {
-  Action action = Action::None;
-  bool recursive = false, dryRun = false;
-  std::vector<FieldValue> sets;
-  std::vector<std::string> paths;
-};
-
 constexpr std::string_view BatchOptionNames[] = {"--json", "--set", "--strip", "--fix-filesize",
                                                  "--recursive", "--dry-run"};
 
@@ -90,9 +77,11 @@ bool SetDate(char (&date)[8], std::string_view value, std::string& why) {
     std::memset(date, ' ', sizeof date);
     return true;
   }
-  const auto month = Number(value.substr(4, 2), 99), day = Number(value.substr(6, 2), 99);
-  if (value.size() != 8 || !Number(value, 99999999) || !month || *month < 1 || *month > 12 || !day ||
-      *day < 1 || *day > 31) {
+  // The length first: a shorter value has no month or day to take.
+  const bool digits = value.size() == 8 && Number(value, 99999999);
+  const auto month = digits ? Number(value.substr(4, 2), 99) : std::nullopt;
+  const auto day = digits ? Number(value.substr(6, 2), 99) : std::nullopt;
+  if (!month || *month < 1 || *month > 12 || !day || *day < 1 || *day > 31) {
     why = "not a date as CCYYMMDD";
     return false;
   }
@@ -142,9 +131,9 @@ bool SetField(Edit& edit, const FieldValue& set, std::string& why) {
   return false;
 }
 
-// Every --set on `record` and `block`; the comments are replaced only when
-// one is set.
-bool ApplySets(const std::vector<FieldValue>& sets, SauceRecordData& record, CommentBlockData& block,
+}  // namespace
+
+bool ApplyBatchSets(const std::vector<FieldValue>& sets, SauceRecordData& record, CommentBlockData& block,
                std::string& why) {
   CommentBlockData comments;
   SauceRecordData unused;
@@ -158,6 +147,8 @@ bool ApplySets(const std::vector<FieldValue>& sets, SauceRecordData& record, Com
   if (edit.commentLines > 0) std::memcpy(block.Lines, comments.Lines, sizeof block.Lines);
   return true;
 }
+
+namespace {
 
 // ---- The INI settings, read when autodetection first needs them ------------
 
@@ -216,7 +207,7 @@ bool SetFile(const std::string& path, const BatchOptions& options) {
     Fail(path, "FileSize does not match the file (--fix-filesize mends it)");
     return false;
   }
-  if (!ApplySets(options.sets, record, block, why)) {
+  if (!ApplyBatchSets(options.sets, record, block, why)) {
     Fail(path, why);
     return false;
   }
@@ -357,9 +348,11 @@ class JsonLister {
 
 // ---- The command line ------------------------------------------------------
 
-int ReadOptions(int argc, char** argv, BatchOptions& options) {
-  auto take = [&](Action action) {
-    if (options.action != Action::None && options.action != action) return false;
+}  // namespace
+
+int ReadBatchOptions(int argc, char** argv, BatchOptions& options) {
+  auto take = [&](BatchAction action) {
+    if (options.action != BatchAction::None && options.action != action) return false;
     options.action = action;
     return true;
   };
@@ -371,9 +364,9 @@ int ReadOptions(int argc, char** argv, BatchOptions& options) {
     } else if (argument == "--") {
       operandsOnly = true;
     } else if (argument == "--json" || argument == "--strip" || argument == "--fix-filesize") {
-      const Action action = argument == "--json"    ? Action::Json
-                            : argument == "--strip" ? Action::Strip
-                                                    : Action::FixFileSize;
+      const BatchAction action = argument == "--json"    ? BatchAction::Json
+                            : argument == "--strip" ? BatchAction::Strip
+                                                    : BatchAction::FixFileSize;
       if (!take(action)) return UsageError("choose one of --json, --set, --strip and --fix-filesize");
     } else if (argument == "--set" || argument.starts_with("--set=")) {
       std::string_view assignment = argument.size() > 5 ? argument.substr(6) : std::string_view();
@@ -383,7 +376,7 @@ int ReadOptions(int argc, char** argv, BatchOptions& options) {
       }
       const size_t equals = assignment.find('=');
       if (equals == std::string_view::npos) return UsageError("--set needs FIELD=VALUE, not '" + std::string(assignment) + "'");
-      if (!take(Action::Set)) return UsageError("choose one of --json, --set, --strip and --fix-filesize");
+      if (!take(BatchAction::Set)) return UsageError("choose one of --json, --set, --strip and --fix-filesize");
       options.sets.push_back({std::string(assignment.substr(0, equals)), std::string(assignment.substr(equals + 1))});
     } else if (argument == "--recursive") {
       options.recursive = true;
@@ -393,22 +386,20 @@ int ReadOptions(int argc, char** argv, BatchOptions& options) {
       return UsageError("unknown option " + std::string(argument));
     }
   }
-  if (options.action == Action::None) return UsageError("--recursive and --dry-run go with another option");
-  if (options.recursive && options.action != Action::Json) return UsageError("--recursive goes with --json");
-  if (options.dryRun && options.action == Action::Json) return UsageError("--dry-run goes with a writing option");
+  if (options.action == BatchAction::None) return UsageError("--recursive and --dry-run go with another option");
+  if (options.recursive && options.action != BatchAction::Json) return UsageError("--recursive goes with --json");
+  if (options.dryRun && options.action == BatchAction::Json) return UsageError("--dry-run goes with a writing option");
   if (options.paths.empty()) return UsageError("name at least one file");
-  if (options.action == Action::Set) {
+  if (options.action == BatchAction::Set) {
     // Every value is checked once before any file is touched.
     SauceRecordData record;
     static CommentBlockData block;
     BlankSauce(record, block);
     std::string why;
-    if (!ApplySets(options.sets, record, block, why)) return UsageError(why);
+    if (!ApplyBatchSets(options.sets, record, block, why)) return UsageError(why);
   }
   return -1;
 }
-
-}  // namespace
 
 bool IsBatchCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i)
@@ -418,16 +409,16 @@ bool IsBatchCommandLine(int argc, char** argv) {
 
 int RunBatch(int argc, char** argv) {
   BatchOptions options;
-  if (const int code = ReadOptions(argc, argv, options); code >= 0) return code;
+  if (const int code = ReadBatchOptions(argc, argv, options); code >= 0) return code;
   bool ok = true;
-  if (options.action == Action::Json) {
+  if (options.action == BatchAction::Json) {
     JsonLister lister(options.recursive);
     for (const std::string& path : options.paths) ok = lister.Path(path) && ok;
   } else {
     for (const std::string& path : options.paths) {
       switch (options.action) {
-        case Action::Set: ok = SetFile(path, options) && ok; break;
-        case Action::Strip: ok = StripFile(path, options) && ok; break;
+        case BatchAction::Set: ok = SetFile(path, options) && ok; break;
+        case BatchAction::Strip: ok = StripFile(path, options) && ok; break;
         default: ok = FixFile(path, options) && ok; break;
       }
       std::fflush(stdout);

@@ -272,6 +272,9 @@ TEST(BatchFailures, NameThePathAndTheReasonAndChangeNothing) {
       {"number too large", {"--set", "tinfo1=65536", "ART.ANS"}, 2,
        "prism: --set tinfo1=65536: not a number from 0 to 65535\n"},
       {"unknown field", {"--set", "colour=red", "ART.ANS"}, 2, "prism: --set colour=red: unknown field"},
+      {"short date", {"--set", "date=12", "ART.ANS"}, 2, "prism: --set date=12: not a date as CCYYMMDD\n"},
+      {"month 13", {"--set", "date=20261314", "ART.ANS"}, 2,
+       "prism: --set date=20261314: not a date as CCYYMMDD\n"},
       {"two actions", {"--strip", "--json", "ART.ANS"}, 2, "prism: choose one of"},
       {"no file", {"--strip"}, 2, "prism: name at least one file\n"},
   };

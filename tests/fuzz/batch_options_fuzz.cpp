@@ -1,0 +1,178 @@
+// The batch command line's values: --set options of any field name (the
+// real ones and others) with any bytes as values, then the whole command
+// line as prism reads it before touching a file.
+//   - Applying the values to a blank record either succeeds or names the
+//     first one that failed ("--set FIELD=VALUE: reason").
+//   - After a success every field holds the last value set for it: text as
+//     its code page 437 bytes padded with blanks (tinfos with NULs),
+//     numbers as given, dates as eight digits of a real month and day or
+//     blank; comment lines in order; nothing else changed.
+//   - The command line with those options and a file is accepted exactly
+//     when the values are; any other command line is accepted or refused
+//     with exit code 2, and never throws.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "prism/batch.h"
+#include "prism/text_encoding.h"
+#include "tests/fuzz/fuzz_support.h"
+
+using fuzz::Require;
+
+namespace {
+
+const char* const Fields[] = {"title",  "author", "group",  "date",   "datatype", "filetype",
+                              "tinfo1", "tinfo2", "tinfo3", "tinfo4", "flags",    "tinfos",
+                              "comment", "colour", "", "Title"};
+
+struct Text {
+  size_t offset, width;
+  char pad;
+};
+
+const std::map<std::string, Text> TextFields = {
+    {"title", {offsetof(SauceRecordData, Title), 35, ' '}},
+    {"author", {offsetof(SauceRecordData, Author), 20, ' '}},
+    {"group", {offsetof(SauceRecordData, Group), 20, ' '}},
+    {"tinfos", {offsetof(SauceRecordData, Filler), 22, '\0'}},
+};
+
+const std::map<std::string, std::pair<size_t, uint32_t>> NumberFields = {
+    {"datatype", {offsetof(SauceRecordData, DataType), 255}},
+    {"filetype", {offsetof(SauceRecordData, FileType), 255}},
+    {"tinfo1", {offsetof(SauceRecordData, TInfo1), 65535}},
+    {"tinfo2", {offsetof(SauceRecordData, TInfo2), 65535}},
+    {"tinfo3", {offsetof(SauceRecordData, TInfo3), 65535}},
+    {"tinfo4", {offsetof(SauceRecordData, TInfo4), 65535}},
+    {"flags", {offsetof(SauceRecordData, Flags), 255}},
+};
+
+// Digits only (leading zeros too), no sign or blank, and within `most`.
+std::optional<uint32_t> Digits(const std::string& text, uint32_t most) {
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + uint64_t(c - '0');
+    if (value > most) return std::nullopt;
+  }
+  return uint32_t(value);
+}
+
+bool IsDate(const std::string& v) {
+  if (v.empty()) return true;
+  if (v.size() != 8 || !Digits(v, 99999999)) return false;
+  const int month = std::stoi(v.substr(4, 2)), day = std::stoi(v.substr(6, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// What the values make of a blank record, worked out field by field; the
+// reason is not modelled, only whether one value fails.
+bool Expected(const std::vector<FieldValue>& sets, SauceRecordData& r, CommentBlockData& block) {
+  int comments = 0;
+  CommentBlockData lines;
+  SauceRecordData unused;
+  BlankSauce(unused, lines);
+  for (const FieldValue& set : sets) {
+    auto* bytes = reinterpret_cast<char*>(&r);
+    if (const auto text = TextFields.find(set.field); text != TextFields.end()) {
+      std::string why;
+      const std::optional<std::string> cp437 = Utf8ToCp437(set.value, why);
+      if (!cp437 || cp437->size() > text->second.width) return false;
+      std::memset(bytes + text->second.offset, text->second.pad, text->second.width);
+      std::memcpy(bytes + text->second.offset, cp437->data(), cp437->size());
+    } else if (const auto number = NumberFields.find(set.field); number != NumberFields.end()) {
+      const auto [offset, most] = number->second;
+      const std::optional<uint32_t> value = Digits(set.value, most);
+      if (!value) return false;
+      bytes[offset] = char(*value & 0xFF);
+      if (most > 255) bytes[offset + 1] = char(*value >> 8);
+    } else if (set.field == "date") {
+      if (!IsDate(set.value)) return false;
+      std::memcpy(r.Date, set.value.empty() ? "        " : set.value.data(), 8);
+    } else if (set.field == "comment") {
+      std::string why;
+      const std::optional<std::string> cp437 = Utf8ToCp437(set.value, why);
+      if (comments == MaxCommentLines || !cp437 || cp437->size() > size_t(CommentLineLength)) return false;
+      std::memset(lines.Lines[comments], ' ', CommentLineLength);
+      std::memcpy(lines.Lines[comments], cp437->data(), cp437->size());
+      ++comments;
+    } else {
+      return false;
+    }
+  }
+  if (comments > 0) std::memcpy(block.Lines, lines.Lines, sizeof block.Lines);
+  return true;
+}
+
+// Mostly UTF-8 text with digits, blanks and the odd invalid byte.
+std::string Value(fuzz::Reader& in) {
+  std::string value = in.Bytes(48);
+  for (char& c : value)
+    if (c == '\0') c = '0';
+  return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Reader in{data, size};
+  std::vector<FieldValue> sets(size_t(in.Below(12)));
+  for (FieldValue& set : sets) {
+    set.field = Fields[in.Below(int(std::size(Fields)))];
+    set.value = Value(in);
+  }
+
+  SauceRecordData record, expected;
+  CommentBlockData block, expectedBlock;
+  BlankSauce(record, block);
+  BlankSauce(expected, expectedBlock);
+  std::string why;
+  const bool applied = ApplyBatchSets(sets, record, block, why);
+  const bool fits = Expected(sets, expected, expectedBlock);
+  Require(applied == fits, "the values are taken exactly when each fits its field");
+  if (applied) {
+    Require(std::memcmp(&record, &expected, sizeof record) == 0, "the record holds the last value of each field");
+    Require(std::memcmp(&block, &expectedBlock, sizeof block) == 0, "the comment lines in order");
+  } else {
+    bool named = false;
+    for (const FieldValue& set : sets)
+      named = named || why.starts_with("--set " + set.field + "=" + set.value + ": ");
+    Require(named, "a refusal names the value");
+  }
+
+  // The same values on a command line, with a file.
+  std::vector<std::string> arguments = {"prism"};
+  for (const FieldValue& set : sets) {
+    if (in.Next() & 1) {
+      arguments.push_back("--set");
+      arguments.push_back(set.field + "=" + set.value);
+    } else {
+      arguments.push_back("--set=" + set.field + "=" + set.value);
+    }
+  }
+  // The rest of the input: more arguments, split at NUL bytes.
+  const bool plain = in.Next() & 1;
+  if (plain) arguments.push_back("ART.ANS");
+  std::string rest(reinterpret_cast<const char*>(data + in.at), size - in.at);
+  if (!plain) {
+    for (size_t start = 0, end; start <= rest.size(); start = end + 1) {
+      end = std::min(rest.find('\0', start), rest.size());
+      arguments.push_back(rest.substr(start, end - start));
+    }
+  }
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  BatchOptions options;
+  const int code = ReadBatchOptions(int(arguments.size()), argv.data(), options);
+  Require(code == -1 || code == 2, "accepted, or refused as a usage error");
+  if (plain && !sets.empty())
+    Require((code == -1) == applied, "the command line is taken exactly when its values are");
+  return 0;
+}
