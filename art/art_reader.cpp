@@ -13,7 +13,13 @@ constexpr uint8_t LightGrey = 0x07;
 // Blank rows a read may add in all, counting rows added again after a
 // clear: enough for any art to fill the canvas a few times over, and a
 // bound on the time a file of cursor jumps and clears can take.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 constexpr size_t GrowthBudget = size_t(MaxRows) * MaxColumns * 4;
+#else
+// A sixty-fourth of it (MaxRows still reachable up to 64 columns): the same
+// paths, without a fuzzer spending most of its time filling 64 MiB canvases.
+constexpr size_t GrowthBudget = size_t(MaxRows) * 64;
+#endif
 
 // A canvas of fixed width whose height grows with what is drawn, up to
 // MaxRows; cells outside are dropped.
