@@ -10,9 +10,10 @@ namespace {
 constexpr uint8_t Sub = 0x1A, Esc = 0x1B;
 constexpr uint8_t LightGrey = 0x07;
 
-// Blank rows a read may add in all, counting rows added again after a
-// clear: enough for any art to fill the canvas a few times over, and a
-// bound on the time a file of cursor jumps and clears can take.
+// Blank cells a read may add in all (rows added times the width), counting
+// rows added again after a clear: enough for any art to fill the canvas a
+// few times over, and a bound on the time a file of cursor jumps and clears
+// can take.
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 constexpr size_t GrowthBudget = size_t(MaxRows) * MaxColumns * 4;
 #else
