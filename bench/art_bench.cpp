@@ -20,8 +20,8 @@
 
 #include "console/headless_presenter.h"
 #include "console/terminal/terminal_writer.h"
-#include "prism/art_viewer.h"
-#include "prism/editor_screen.h"
+#include "prism/screen/art_viewer.h"
+#include "prism/screen/editor_screen.h"
 
 using namespace console;
 using Clock = std::chrono::steady_clock;

@@ -16,9 +16,9 @@
 
 #include "console/headless_presenter.h"
 #include "console/keyboard.h"
-#include "prism/editor_screen.h"
-#include "prism/file_list.h"
-#include "prism/ini_config.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/screen/file_list.h"
+#include "prism/core/ini_config.h"
 
 namespace {
 

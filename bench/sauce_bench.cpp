@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "prism/sauce_record.h"
+#include "prism/screen/sauce_record.h"
 
 namespace {
 

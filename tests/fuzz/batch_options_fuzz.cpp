@@ -8,8 +8,8 @@
 //     numbers as given, dates as eight digits of a real month and day or
 //     blank; comment lines in order; nothing else changed.
 //   - The command line with those options and a file is accepted exactly
-//     when the values are; any other command line is accepted or refused
-//     with exit code 2, and never throws.
+//     when the values are; any other command line is accepted, refused
+//     with exit code 2 or answers --help and --version, and never throws.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "prism/batch.h"
-#include "prism/text_encoding.h"
+#include "prism/cli/batch.h"
+#include "prism/cli/command_line.h"
+#include "prism/core/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using fuzz::Require;
@@ -169,9 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  BatchOptions options;
-  const int code = ReadBatchOptions(int(arguments.size()), argv.data(), options);
-  Require(code == -1 || code == 2, "accepted, or refused as a usage error");
+  CommandLine line;
+  const int code = ReadCommandLine(int(arguments.size()), argv.data(), line);
+  bool asksHelp = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    asksHelp = asksHelp || argument == "--help" || argument == "--version";
+  }
+  Require(code == -1 || code == 2 || (asksHelp && code == 0),
+          "accepted, refused as a usage error, or answered --help or --version");
   if (plain && !sets.empty())
     Require((code == -1) == applied, "the command line is taken exactly when its values are");
   return 0;

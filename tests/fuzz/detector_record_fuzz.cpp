@@ -21,10 +21,10 @@
 
 #include "console/console.h"
 #include "console/headless_presenter.h"
-#include "prism/editor_screen.h"
-#include "prism/ini_config.h"
-#include "prism/record_panel.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/record_panel.h"
+#include "prism/screen/sauce_record.h"
 #include "sauce/detector.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -17,8 +17,8 @@
 
 #include "console/console.h"
 #include "console/headless_presenter.h"
-#include "prism/edit_record.h"
-#include "prism/editor_keys.h"
+#include "prism/screen/edit_record.h"
+#include "prism/screen/editor_keys.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using console::PcKey;

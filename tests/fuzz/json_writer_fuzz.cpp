@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "prism/json_writer.h"
-#include "prism/text_encoding.h"
+#include "prism/cli/json_writer.h"
+#include "prism/core/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using fuzz::Require;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/ini_config.h"
+#include "prism/core/ini_config.h"
 
 namespace {
 

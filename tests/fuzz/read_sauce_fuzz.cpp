@@ -15,8 +15,8 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_screen.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/screen/sauce_record.h"
 
 namespace {
 

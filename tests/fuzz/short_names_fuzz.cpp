@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "prism/file_list.h"
+#include "prism/screen/file_list.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using fuzz::Require;

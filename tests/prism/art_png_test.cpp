@@ -19,9 +19,9 @@
 #include "art/art_reader.h"
 #include "console/default_font.h"
 #include "console/pixel_presenter.h"
-#include "prism/art_options.h"
-#include "prism/art_viewer.h"
-#include "prism/sauce_record.h"
+#include "prism/cli/png_output.h"
+#include "prism/screen/art_viewer.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/support/temp_dir.h"
 
 using testing_support::TempDir;

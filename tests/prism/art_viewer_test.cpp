@@ -1,7 +1,7 @@
 // The art viewer in prism: F3 in the list shows the highlighted file's art
 // in video memory with its own display settings, scrolls and pans it, and
 // gives the list back as it was.
-#include "prism/art_viewer.h"
+#include "prism/screen/art_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "console/default_font.h"
 #include "console/machine.h"
 #include "console/pixel_presenter.h"
-#include "prism/art_options.h"
-#include "prism/editor_glyphs.h"
+#include "prism/cli/png_output.h"
+#include "prism/screen/editor_glyphs.h"
 #include "tests/prism/prism_run.h"
 #include "tests/support/cases.h"
 #include "tests/support/screen.h"

@@ -1,6 +1,7 @@
 // Autodetection on files the tests make: the INI rules, size and date, the
 // content readers, and detector programs that change the record.
-#include "prism/autodetect.h"
+#include "prism/core/first_record.h"
+#include "prism/screen/autodetect.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "prism/editor_screen.h"
-#include "prism/ini_config.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"

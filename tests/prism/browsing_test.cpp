@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "prism/file_list.h"
+#include "prism/screen/file_list.h"
 #include "tests/prism/prism_run.h"
 #include "tests/support/cases.h"
 #include "tests/support/screen.h"

@@ -1,13 +1,13 @@
 // The single-line field editor on the headless console.
-#include "prism/edit_line.h"
+#include "prism/screen/edit_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_keys.h"
-#include "prism/editor_screen.h"
+#include "prism/screen/editor_keys.h"
+#include "prism/screen/editor_screen.h"
 #include "tests/support/screen.h"
 
 using namespace console;

@@ -1,7 +1,7 @@
 // The edit form: the order of its fields, F2, the limits of what can be
 // typed, Esc and F10, and the files it must not change. Whole runs of prism
 // on the headless console in a directory the test makes.
-#include "prism/edit_record.h"
+#include "prism/screen/edit_record.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "prism/ini_config.h"
-#include "prism/sauce_record.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/prism/prism_run.h"
 #include "tests/support/cases.h"
 #include "tests/support/screen.h"

@@ -1,5 +1,5 @@
 // The editor's glyphs and 8-dot cells.
-#include "prism/editor_glyphs.h"
+#include "prism/screen/editor_glyphs.h"
 
 #include <gtest/gtest.h>
 

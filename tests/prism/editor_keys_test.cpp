@@ -1,5 +1,5 @@
 // prism's key readers and keyboard flags.
-#include "prism/editor_keys.h"
+#include "prism/screen/editor_keys.h"
 
 #include <gtest/gtest.h>
 

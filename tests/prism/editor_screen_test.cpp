@@ -1,5 +1,5 @@
 // prism's screen writer on the headless console.
-#include "prism/editor_screen.h"
+#include "prism/screen/editor_screen.h"
 
 #include <gtest/gtest.h>
 

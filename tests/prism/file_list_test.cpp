@@ -1,7 +1,8 @@
 // The file list: what it lists and shows, the sort orders, the keys, the
 // scroll bar, Del, directory changes. Whole runs of prism on the headless
 // console in a directory of files the test makes.
-#include "prism/file_list.h"
+#include "prism/core/short_names.h"
+#include "prism/screen/file_list.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -19,9 +20,9 @@
 #include "console/cp437.h"
 #include "console/terminal/glyph_standins.h"
 #include "console/headless_presenter.h"
-#include "prism/ini_config.h"
-#include "prism/prism_main.h"
-#include "prism/sauce_record.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/prism_main.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 

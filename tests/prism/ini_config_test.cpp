@@ -11,7 +11,8 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/ini_config.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/ini_report.h"
 #include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "prism/keyword_parser.h"
+#include "prism/core/keyword_parser.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

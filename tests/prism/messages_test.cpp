@@ -1,5 +1,5 @@
 // Status-line messages and the fatal error report.
-#include "prism/messages.h"
+#include "prism/screen/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_glyphs.h"
-#include "prism/editor_screen.h"
+#include "prism/screen/editor_glyphs.h"
+#include "prism/screen/editor_screen.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"
 

@@ -1,6 +1,6 @@
 // prism from start to end: the start-up checks and their reports, the
 // editor screen it opens on, and the end after Esc.
-#include "prism/prism_main.h"
+#include "prism/screen/prism_main.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,11 +12,11 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_glyphs.h"
-#include "prism/file_list.h"
-#include "prism/ini_config.h"
-#include "prism/messages.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/editor_glyphs.h"
+#include "prism/screen/file_list.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/messages.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 

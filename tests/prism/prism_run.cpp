@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "prism/prism_main.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/prism_main.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/support/screen.h"
 
 namespace prism_testing {

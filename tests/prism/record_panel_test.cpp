@@ -1,6 +1,6 @@
 // The frame and the record panel: layout, colours, names from the INI
 // tables, and what showing a record keeps and drops.
-#include "prism/record_panel.h"
+#include "prism/screen/record_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_screen.h"
-#include "prism/ini_config.h"
-#include "prism/messages.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/core/ini_config.h"
+#include "prism/screen/messages.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"
 

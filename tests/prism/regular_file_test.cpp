@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "prism/editor_screen.h"
-#include "prism/sauce_record.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/screen/sauce_record.h"
 #include "tests/prism/prism_run.h"
 #include "tests/support/cases.h"
 #include "tests/support/headless.h"

@@ -1,6 +1,6 @@
 // The SAUCE record on real files: reading, writing and removing it. The
 // fixtures are built field by field in a temporary directory.
-#include "prism/sauce_record.h"
+#include "prism/screen/sauce_record.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_screen.h"
-#include "prism/messages.h"
+#include "prism/screen/editor_screen.h"
+#include "prism/screen/messages.h"
 #include "tests/support/sauce_fixtures.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"

@@ -1,5 +1,5 @@
 // Number and text operations.
-#include "prism/text_ops.h"
+#include "prism/core/text_ops.h"
 
 #include <gtest/gtest.h>
 

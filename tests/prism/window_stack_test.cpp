@@ -1,5 +1,5 @@
 // Pop-up windows over a saved screen on the headless console.
-#include "prism/window_stack.h"
+#include "prism/screen/window_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/headless_presenter.h"
-#include "prism/editor_screen.h"
+#include "prism/screen/editor_screen.h"
 #include "tests/support/headless.h"
 #include "tests/support/screen.h"
 

@@ -1,0 +1,25 @@
+// prism without the screen: records changed from the command line, many
+// files at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "prism/cli/command_line.h"
+#include "sauce/sauce_record.h"
+
+// Runs a batch mode of `line` (--json, --set, --strip, --fix-filesize) and
+// returns the exit code: 0 when every file succeeded, 1 when any failed.
+// Each failure prints "prism: PATH: reason" on standard error and the run
+// goes on.
+int RunBatch(const CommandLine& line);
+
+// Applies --set options in order to `record` and `block`: text as its code
+// page 437 bytes padded with blanks (tinfos with NULs), numbers within
+// their field, dates as CCYYMMDD or blank, comment lines replacing the old
+// ones when any is set. False with "--set FIELD=VALUE: reason" in `why` at
+// the first value that does not fit or an unknown field.
+bool ApplyBatchSets(const std::vector<FieldValue>& sets, SauceRecordData& record, CommentBlockData& block,
+                    std::string& why);
+// The same on a blank record: whether the values can be set at all.
+bool CheckBatchSets(const std::vector<FieldValue>& sets, std::string& why);

@@ -1,0 +1,132 @@
+#include "prism/cli/json_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/cp437.h"
+#include "prism/core/text_encoding.h"
+
+namespace {
+
+void AppendEscaped(std::string& out, char32_t c) {
+  switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+  }
+  if (c < 0x20 || c == 0x7F) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+    out += escape;
+  } else {
+    console::AppendUtf8(out, c);
+  }
+}
+
+void AppendKey(std::string& out, const char* key) {
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+void AppendNumber(std::string& out, const char* key, uint64_t value) {
+  AppendKey(out, key);
+  out += std::to_string(value);
+  out += ',';
+}
+
+void AppendField(std::string& out, const char* key, const char* field, size_t width) {
+  AppendKey(out, key);
+  AppendJsonString(out, FieldToUtf8(field, width));
+  out += ',';
+}
+
+bool DateLooksRight(const char (&date)[8]) {
+  bool digits = true, blank = true;
+  for (char c : date) {
+    digits = digits && c >= '0' && c <= '9';
+    blank = blank && (c == ' ' || c == '\0');
+  }
+  return digits || blank;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (size_t at = 0; at < text.size();) {
+    const std::optional<char32_t> c = DecodeUtf8(text, at);
+    AppendEscaped(out, c ? *c : 0xFFFD);
+  }
+  out += '"';
+}
+
+std::vector<std::string_view> RecordProblems(const FileReport& report) {
+  std::vector<std::string_view> problems;
+  if (!report.record) return problems;
+  const SauceRecordData& r = *report.record;
+  if (!FileSizeConsistent(r.FileSize, report.place)) problems.push_back("filesize");
+  if (r.Comments > 0 && (report.place.commentPos < 0 || std::memcmp(report.comments->ID, "COMNT", 5) != 0))
+    problems.push_back("comments");
+  if (!DateLooksRight(r.Date)) problems.push_back("date");
+  return problems;
+}
+
+void AppendFileJson(std::string& out, const FileReport& report) {
+  out += '{';
+  AppendKey(out, "path");
+  AppendJsonString(out, report.path);
+  out += ',';
+  if (!IsValidUtf8(report.path)) {
+    AppendKey(out, "path_bytes");
+    out += '[';
+    for (size_t i = 0; i < report.path.size(); ++i) {
+      if (i) out += ',';
+      out += std::to_string(uint8_t(report.path[i]));
+    }
+    out += "],";
+  }
+  AppendNumber(out, "size", report.size);
+  AppendKey(out, "sauce");
+  if (const SauceRecordData* r = report.record) {
+    out += '{';
+    AppendField(out, "version", r->Version, sizeof r->Version);
+    AppendField(out, "title", r->Title, sizeof r->Title);
+    AppendField(out, "author", r->Author, sizeof r->Author);
+    AppendField(out, "group", r->Group, sizeof r->Group);
+    AppendField(out, "date", r->Date, sizeof r->Date);
+    AppendNumber(out, "filesize", r->FileSize);
+    AppendNumber(out, "datatype", r->DataType);
+    AppendNumber(out, "filetype", r->FileType);
+    AppendNumber(out, "tinfo1", r->TInfo1);
+    AppendNumber(out, "tinfo2", r->TInfo2);
+    AppendNumber(out, "tinfo3", r->TInfo3);
+    AppendNumber(out, "tinfo4", r->TInfo4);
+    AppendNumber(out, "flags", r->Flags);
+    AppendField(out, "tinfos", reinterpret_cast<const char*>(r->Filler), sizeof r->Filler);
+    AppendKey(out, "comments");
+    out += '[';
+    // Lines the file does not hold are not shown.
+    const int lines = report.place.commentPos >= 0 ? r->Comments : 0;
+    for (int n = 0; n < lines; ++n) {
+      if (n) out += ',';
+      AppendJsonString(out, FieldToUtf8(report.comments->Lines[n], CommentLineLength));
+    }
+    out += "]}";
+  } else {
+    out += "null";
+  }
+  out += ',';
+  AppendKey(out, "problems");
+  out += '[';
+  bool first = true;
+  for (std::string_view problem : RecordProblems(report)) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, problem);
+  }
+  out += "]}\n";
+}

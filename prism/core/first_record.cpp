@@ -1,0 +1,107 @@
+#include "prism/core/first_record.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "prism/core/ini_config.h"
+#include "prism/core/text_ops.h"
+#include "sauce/content_readers.h"
+#include "sauce/detector.h"
+#include "sauce/regular_file.h"
+
+std::string DetectorHome;
+
+namespace {
+
+// Writes `text` over the leading characters of a blank-filled field.
+void PutField(char* field, size_t width, std::string_view text) {
+  std::memset(field, ' ', width);
+  std::memcpy(field, text.data(), std::min(width, text.size()));
+}
+
+// The text after the first "." of the name; empty without one.
+std::string Extension(const std::string& fileName) {
+  const size_t dot = fileName.find('.');
+  return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+}
+
+// Size, date and the first bytes from the open file.
+SauceResult TakeFileFacts(int fd, SauceRecordData& r, uint8_t* head, size_t& headBytes) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return {SauceFault::Stat, errno};
+  r.FileSize = uint32_t(status.st_size);
+  struct tm local;
+  if (!localtime_r(&status.st_mtime, &local)) return {SauceFault::Date, errno};
+  char date[40];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday);
+  std::memcpy(r.Date, date, sizeof r.Date);
+  const long got = ReadAt(fd, head, ContentHeadBytes, 0);
+  headBytes = got > 0 ? size_t(got) : 0;
+  return {};
+}
+
+}  // namespace
+
+SauceResult DetectRecord(const std::string& path, SauceRecordData& r, DetectionFailure onFailure) {
+  // The prefixes and the extension are the name's; the file is opened, and
+  // handed to the detector, by its path.
+  const std::string fileName = path.substr(path.find_last_of('/') + 1);
+  static CommentBlockData unused;
+  BlankSauce(r, unused);
+  if (!GroupName.empty()) PutField(r.Group, sizeof r.Group, GroupName);
+  // Every matching prefix is applied: the last one in the file decides.
+  for (const AuthorPrefixEntry& e : AuthorPrefixTable)
+    if (fileName.starts_with(e.Prefix)) PutField(r.Author, sizeof r.Author, e.Author);
+
+  // Opened as for writing, although nothing is written: a file that cannot
+  // be written gets no size, date or picture size. One open for all three.
+  SauceResult result;
+  uint8_t head[ContentHeadBytes];
+  size_t headBytes = 0;
+  if (const int fd = OpenRegularFile(path, true); fd < 0) {
+    result = {SauceFault::Open, errno};
+    if (!onFailure(path, result)) return result;
+  } else {
+    const SauceResult facts = TakeFileFacts(fd, r, head, headBytes);
+    close(fd);
+    if (!facts) {
+      result = facts;
+      if (!onFailure(path, result)) return result;
+    }
+  }
+
+  // A name ending in "." has no extension: it would match every entry.
+  const std::string extension = Extension(fileName);
+  if (extension.empty()) return result;
+  const std::string dotted = "." + extension;
+  for (const FileTypeEntry& e : FileTypeTable)
+    // Codes that do not fit the record's bytes are passed over.
+    if (e.Extensions.find(dotted) != std::string::npos && e.DataType <= 255 && e.FileType <= 255) {
+      r.DataType = uint8_t(e.DataType);
+      r.FileType = uint8_t(e.FileType);
+    }
+  if (const ContentReader reader = ContentReaderFor(UpperText(extension)))
+    reader({head, headBytes}, r);
+  const std::string detector = DetectorPath(DetectorHome.empty() ? ProgramPath() : DetectorHome, fileName);
+  if (!detector.empty()) RunDetector(detector, path, r);
+  return result;
+}
+
+std::string DetectorPath(const std::string& programPath, const std::string& fileName) {
+  const std::string extension = Extension(fileName);
+  // Without the program's path the name would be taken from the current
+  // directory, where the art is.
+  if (extension.empty() || programPath.empty()) return {};
+  const size_t exe = ExeInProgramName(programPath);
+  if (exe == std::string::npos) return programPath + extension;
+  if (exe + 4 != programPath.size()) return {};
+  return programPath.substr(0, exe) + extension + ".EXE";
+}
+

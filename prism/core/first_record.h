@@ -1,0 +1,32 @@
+// The first record of a file that has none, from the INI settings, the
+// file's size and date, its contents, and an optional detector program for
+// its extension. Knows no screen: failures go to the caller.
+#pragma once
+
+#include <string>
+
+#include "sauce/sauce_file.h"
+#include "sauce/sauce_record.h"
+
+// What `onOpenFailure` hears when the file cannot be opened for writing
+// (detection goes on without size, date and contents) or its size or date
+// cannot be read (detection ends). Return false to stop detecting.
+using DetectionFailure = bool (*)(const std::string& fileName, const SauceResult& result);
+
+// The first record for the file at `path` (the prefixes and
+// the extension are its name's): blanks `record` and fills it. Open, Stat
+// and Date failures go to `onFailure`; the result is the last of them, or
+// success.
+SauceResult DetectRecord(const std::string& path, SauceRecordData& record,
+                         DetectionFailure onFailure);
+
+// The ExtensionDetector for `fileName` beside the program at
+// `programPath`: the extension (the text after the name's first ".")
+// inserted before a ".EXE" that ends the program's name, else appended.
+// Empty when there is none: no extension, no program path, or a ".EXE"
+// inside the name.
+std::string DetectorPath(const std::string& programPath, const std::string& fileName);
+
+// The program whose neighbours are the detectors; empty means the running
+// program itself. Tests point it elsewhere.
+extern std::string DetectorHome;
