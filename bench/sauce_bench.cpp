@@ -37,7 +37,7 @@ struct Directory {
         SauceRecord.Comments = i % 16 == 0 ? 3 : 0;
         bytes += '\x1A';
         if (SauceRecord.Comments)
-          bytes.append(reinterpret_cast<const char*>(&CommentBlock), 5 + 3 * CommentLineLength);
+          bytes.append(reinterpret_cast<const char*>(&CommentBlock), 5 + 3 * sauce::CommentLineLength);
         bytes.append(reinterpret_cast<const char*>(&SauceRecord), sizeof SauceRecord);
       }
       files.push_back(path + "/F" + std::to_string(i) + ".ANS");

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace sauce {
+
 namespace {
 
 constexpr size_t HeaderBytes = 11;  // what the GIF and XBIN readers need
@@ -11,20 +13,20 @@ uint16_t LittleEndian(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); 
 
 }  // namespace
 
-void ReadGifSizes(std::span<const uint8_t> head, SauceRecordData& r) {
+void ReadGifSizes(std::span<const uint8_t> head, Record& r) {
   if (head.size() < HeaderBytes || std::memcmp(head.data(), "GIF", 3) != 0) return;
   r.TInfo1 = LittleEndian(&head[6]);
   r.TInfo2 = LittleEndian(&head[8]);
   r.TInfo3 = uint16_t((head[10] & 7) + 1);
 }
 
-void ReadXbinSizes(std::span<const uint8_t> head, SauceRecordData& r) {
+void ReadXbinSizes(std::span<const uint8_t> head, Record& r) {
   if (head.size() < HeaderBytes || std::memcmp(head.data(), "XBIN", 4) != 0) return;
   r.TInfo1 = LittleEndian(&head[5]);
   r.TInfo2 = LittleEndian(&head[7]);
 }
 
-void ReadJpegSizes(std::span<const uint8_t> head, SauceRecordData& r) {
+void ReadJpegSizes(std::span<const uint8_t> head, Record& r) {
   uint16_t width = 0, height = 0;
   if (!ScanJpeg(head.data(), head.size(), width, height)) return;
   r.TInfo1 = width;
@@ -32,12 +34,12 @@ void ReadJpegSizes(std::span<const uint8_t> head, SauceRecordData& r) {
   r.TInfo3 = 24;
 }
 
-void SetAnsiSizes(std::span<const uint8_t>, SauceRecordData& r) {
+void SetAnsiSizes(std::span<const uint8_t>, Record& r) {
   r.TInfo1 = 80;
   r.TInfo2 = 25;
 }
 
-void SetRipSizes(std::span<const uint8_t>, SauceRecordData& r) {
+void SetRipSizes(std::span<const uint8_t>, Record& r) {
   r.TInfo1 = 640;
   r.TInfo2 = 350;
   r.TInfo3 = 16;
@@ -75,3 +77,5 @@ bool ScanJpeg(const uint8_t* bytes, size_t count, uint16_t& width, uint16_t& hei
     }
   return false;
 }
+
+}  // namespace sauce

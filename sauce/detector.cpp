@@ -14,7 +14,11 @@
 
 extern char** environ;
 
-bool RunDetector(const std::string& path, const std::string& fileName, SauceRecordData& record) {
+namespace sauce {
+
+
+
+bool RunDetector(const std::string& path, const std::string& fileName, Record& record) {
   const char* directory = std::getenv("TMPDIR");
   std::string shared = std::string(directory && *directory ? directory : "/tmp") +
                        "/prism-record-XXXXXX";
@@ -45,7 +49,7 @@ bool RunDetector(const std::string& path, const std::string& fileName, SauceReco
   if (exited) {
     const int back = open(shared.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat info;
-    SauceRecordData returned;
+    Record returned;
     if (back >= 0 && fstat(back, &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_size == off_t(sizeof returned) &&
         ReadAt(back, &returned, sizeof returned, 0) == long(sizeof returned))
@@ -56,8 +60,10 @@ bool RunDetector(const std::string& path, const std::string& fileName, SauceReco
   return taken;
 }
 
-bool TakeDetectorRecord(const SauceRecordData& returned, SauceRecordData& record) {
+bool TakeDetectorRecord(const Record& returned, Record& record) {
   if (std::memcmp(returned.ID, "SAUCE", sizeof returned.ID) != 0) return false;
   record = returned;
   return true;
 }
+
+}  // namespace sauce

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+namespace sauce {
+
 int OpenRegularFile(const std::string& fileName, bool forWriting) {
   if (fileName.empty()) {
     errno = ENOENT;
@@ -45,3 +47,5 @@ long ReadAt(int fd, void* buffer, size_t count, long offset) {
   }
   return long(done);
 }
+
+}  // namespace sauce

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace sauce {
+
 // Opens `fileName` (relative to the current directory) for reading, or for
 // reading and writing, and returns the descriptor, or -1 with errno set:
 // EISDIR for a directory, ENXIO for anything else that is not a regular file.
@@ -19,3 +21,5 @@ int OpenRegularFile(const std::string& fileName, bool forWriting);
 // Reads up to `count` bytes at `offset`; the number read (short only at the
 // end of the file), -1 on an error.
 long ReadAt(int fd, void* buffer, size_t count, long offset);
+
+}  // namespace sauce

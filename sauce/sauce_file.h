@@ -12,7 +12,9 @@
 
 #include "sauce/sauce_record.h"
 
-enum class SauceFault : uint8_t {
+namespace sauce {
+
+enum class Fault : uint8_t {
   None,
   Open,              // the file could not be opened: `error` says why
   ReadOnly,          // the file has no write permission bit
@@ -26,10 +28,10 @@ enum class SauceFault : uint8_t {
   Truncate,
 };
 
-struct SauceResult {
-  SauceFault fault = SauceFault::None;
+struct Result {
+  Fault fault = Fault::None;
   int error = 0;  // errno for Open, Stat, Reserve, Write and Truncate
-  explicit operator bool() const { return fault == SauceFault::None; }
+  explicit operator bool() const { return fault == Fault::None; }
 };
 
 // Which file a name led to, so that a later write can tell whether the
@@ -45,8 +47,8 @@ bool IdentifyFile(const std::string& fileName, FileIdentity& identity);
 
 // Blanks `record` and `block`, then reads the file's trailer into them.
 // NoRecord (or Open) when the file has none.
-SauceResult LoadSauce(const std::string& fileName, SauceRecordData& record, CommentBlockData& block,
-                      SaucePlace& place);
+Result Load(const std::string& fileName, Record& record, CommentBlock& block,
+                      Place& place);
 
 // Writes `record` and the used lines of `block` after the record's FileSize,
 // replacing the trailer that stood there. Only when FileSize is where the
@@ -56,8 +58,8 @@ SauceResult LoadSauce(const std::string& fileName, SauceRecordData& record, Comm
 // before anything changes. Sets the record's Comments to `lines`, or when
 // that is -1 to the number of the last line that is not blank. With `apply`
 // false, does every check and changes nothing.
-SauceResult StoreSauce(const std::string& fileName, SauceRecordData& record,
-                       const CommentBlockData& block, const FileIdentity* expected = nullptr,
+Result Store(const std::string& fileName, Record& record,
+                       const CommentBlock& block, const FileIdentity* expected = nullptr,
                        bool apply = true, int lines = -1);
 
 // Cuts the file at its record's FileSize when that is consistent. The
@@ -65,18 +67,20 @@ SauceResult StoreSauce(const std::string& fileName, SauceRecordData& record,
 // A file that cannot be written is still read, so that a missing record or
 // a wrong FileSize is reported before ReadOnly or Open. With `apply` false,
 // only checks.
-SauceResult StripSauce(const std::string& fileName, SauceRecordData& record,
-                       CommentBlockData& block, SaucePlace& place, bool apply = true);
+Result Strip(const std::string& fileName, Record& record,
+                       CommentBlock& block, Place& place, bool apply = true);
 
 // Sets the record's FileSize to where the file's SAUCE data begins (the
 // end-of-file byte before it, when there is one), writing those four bytes
 // only. `fileSize` gets the value the record then holds. With `apply`
 // false, only computes it.
-SauceResult RepairFileSize(const std::string& fileName, uint32_t& fileSize, bool apply = true);
+Result RepairFileSize(const std::string& fileName, uint32_t& fileSize, bool apply = true);
 
-// Called, when set, between the check and the change of StoreSauce and
-// StripSauce: tests swap the file's name there.
+// Called, when set, between the check and the change of Store and
+// Strip: tests swap the file's name there.
 extern void (*AfterSauceCheck)(const std::string& fileName);
 // Called, when set, in place of the write of the new trailer: tests make
 // it fail (returning an errno) to see that the file is put back.
 extern int (*SauceWriteFault)();
+
+}  // namespace sauce

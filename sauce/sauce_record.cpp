@@ -9,6 +9,8 @@
 
 #include "sauce/regular_file.h"
 
+namespace sauce {
+
 namespace {
 
 constexpr char SauceId[5] = {'S', 'A', 'U', 'C', 'E'};
@@ -25,7 +27,7 @@ bool IsBlankLine(const char* line) {
 
 }  // namespace
 
-void BlankSauce(SauceRecordData& record, CommentBlockData& block) {
+void Blank(Record& record, CommentBlock& block) {
   std::memset(&record, 0, sizeof record);
   std::memcpy(record.ID, SauceId, sizeof SauceId);
   std::memcpy(record.Version, SauceVersion, sizeof SauceVersion);
@@ -37,13 +39,13 @@ void BlankSauce(SauceRecordData& record, CommentBlockData& block) {
   std::memset(block.Lines, ' ', sizeof block.Lines);
 }
 
-int UsedCommentLines(const CommentBlockData& block) {
+int UsedCommentLines(const CommentBlock& block) {
   int lines = MaxCommentLines;
   while (lines > 0 && IsBlankLine(block.Lines[lines - 1])) --lines;
   return lines;
 }
 
-std::string SauceTail(const SauceRecordData& record, const CommentBlockData& block, int lines) {
+std::string Tail(const Record& record, const CommentBlock& block, int lines) {
   std::string tail(1, char(EndOfFileByte));
   if (lines > 0) {
     tail.append(CommentId, sizeof CommentId);
@@ -53,26 +55,26 @@ std::string SauceTail(const SauceRecordData& record, const CommentBlockData& blo
   return tail;
 }
 
-int64_t SauceDataStart(const SaucePlace& place) {
+int64_t DataStart(const Place& place) {
   return place.commentPos >= 0 ? place.commentPos : place.recordPos;
 }
 
-bool FileSizeConsistent(uint32_t fileSize, const SaucePlace& place) {
-  const int64_t start = SauceDataStart(place);
+bool FileSizeConsistent(uint32_t fileSize, const Place& place) {
+  const int64_t start = DataStart(place);
   return int64_t(fileSize) == start || int64_t(fileSize) == start - 1;
 }
 
-uint32_t RepairedFileSize(const SaucePlace& place, int byteBefore) {
-  const int64_t start = SauceDataStart(place);
+uint32_t RepairedFileSize(const Place& place, int byteBefore) {
+  const int64_t start = DataStart(place);
   return uint32_t(byteBefore == EndOfFileByte ? start - 1 : start);
 }
 
-bool FindSauce(int fd, SauceRecordData& record, CommentBlockData* block, SaucePlace& place) {
+bool Find(int fd, Record& record, CommentBlock* block, Place& place) {
   struct stat status;
-  return fstat(fd, &status) == 0 && FindSauce(fd, status.st_size, record, block, place);
+  return fstat(fd, &status) == 0 && Find(fd, status.st_size, record, block, place);
 }
 
-bool FindSauce(int fd, int64_t length, SauceRecordData& record, CommentBlockData* block, SaucePlace& place) {
+bool Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place) {
   place = {};
   const int64_t recordAt = length - int64_t(sizeof record);
   // A record beyond what a 32-bit position holds could not be checked
@@ -102,3 +104,5 @@ bool FindSauce(int fd, int64_t length, SauceRecordData& record, CommentBlockData
   }
   return true;
 }
+
+}  // namespace sauce

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace sauce {
+
 #pragma pack(push, 1)
-struct SauceRecordData {
+struct Record {
   char ID[5];
   char Version[2];
   char Title[35];
@@ -27,7 +29,7 @@ struct SauceRecordData {
   uint8_t Filler[22];  // TInfoS: a font name, NUL-padded, in newer records
 };
 #pragma pack(pop)
-static_assert(sizeof(SauceRecordData) == 128, "the record is 128 bytes on disk");
+static_assert(sizeof(Record) == 128, "the record is 128 bytes on disk");
 
 constexpr int CommentLineLength = 64;
 // The panel shows and the form edits the first ten lines; the block keeps
@@ -36,7 +38,7 @@ constexpr int ShownCommentLines = 10;
 constexpr int MaxCommentLines = 255;
 
 #pragma pack(push, 1)
-struct CommentBlockData {
+struct CommentBlock {
   char ID[5];  // "COMNT"
   char Lines[MaxCommentLines][CommentLineLength];
 };
@@ -45,42 +47,44 @@ struct CommentBlockData {
 constexpr uint8_t EndOfFileByte = 0x1A;
 
 // Where a file's trailer was found; -1 for a part it lacks.
-struct SaucePlace {
+struct Place {
   int32_t recordPos = -1;
   int32_t commentPos = -1;  // -1 also when the announced block would start before the file
 };
 
 // The blank record ("SAUCE", "00", blank texts, zero numbers) and a blank
 // comment block ("COMNT" and blank lines).
-void BlankSauce(SauceRecordData& record, CommentBlockData& block);
+void Blank(Record& record, CommentBlock& block);
 
 // The bytes of a comment block of `lines` lines.
 constexpr size_t CommentBlockLength(int lines) { return 5 + size_t(CommentLineLength) * size_t(lines); }
 
 // The number of the last comment line that is not blank; 0 when all are.
-int UsedCommentLines(const CommentBlockData& block);
+int UsedCommentLines(const CommentBlock& block);
 
 // What follows FileSize in a file that carries `record`: the end-of-file
 // byte, the comment block's first `lines` lines ("COMNT" whatever `block`
 // holds in its place) when there are any, and the record.
-std::string SauceTail(const SauceRecordData& record, const CommentBlockData& block, int lines);
+std::string Tail(const Record& record, const CommentBlock& block, int lines);
 
 // Where the file's SAUCE data begins: the comment block, else the record.
-int64_t SauceDataStart(const SaucePlace& place);
+int64_t DataStart(const Place& place);
 
 // True when `fileSize` is where the SAUCE data begins, or the one byte before
 // it (normally the end-of-file byte).
-bool FileSizeConsistent(uint32_t fileSize, const SaucePlace& place);
+bool FileSizeConsistent(uint32_t fileSize, const Place& place);
 
 // The FileSize a repair gives: the offset of the end-of-file byte right
 // before the SAUCE data when there is one, else where the SAUCE data begins.
 // `byteBefore` is the byte before the SAUCE data, -1 when there is none.
-uint32_t RepairedFileSize(const SaucePlace& place, int byteBefore);
+uint32_t RepairedFileSize(const Place& place, int byteBefore);
 
 // Reads the record at the end of the open file, and the comment lines it
 // announces into `block` when one is given (taken as they stand, "COMNT" or
 // not). False when the file does not end in a record, or one that lies
 // beyond what a 32-bit position holds.
-bool FindSauce(int fd, SauceRecordData& record, CommentBlockData* block, SaucePlace& place);
+bool Find(int fd, Record& record, CommentBlock* block, Place& place);
 // The same when the file's length is known.
-bool FindSauce(int fd, int64_t length, SauceRecordData& record, CommentBlockData* block, SaucePlace& place);
+bool Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place);
+
+}  // namespace sauce

@@ -27,8 +27,8 @@ void Fail(const std::string& path, const std::string& reason) {
 
 // The record being set and the comment lines replacing the old ones.
 struct Edit {
-  SauceRecordData& record;
-  CommentBlockData& block;
+  sauce::Record& record;
+  sauce::CommentBlock& block;
   int commentLines;  // set so far with --set comment=
 };
 
@@ -83,17 +83,17 @@ bool SetNumber(T& field, std::string_view value, std::string& why) {
 }
 
 bool SetComment(Edit& edit, std::string_view value, std::string& why) {
-  if (edit.commentLines == MaxCommentLines) {
-    why = "more than " + std::to_string(MaxCommentLines) + " comment lines";
+  if (edit.commentLines == sauce::MaxCommentLines) {
+    why = "more than " + std::to_string(sauce::MaxCommentLines) + " comment lines";
     return false;
   }
-  return SetText(edit.block.Lines[edit.commentLines++], CommentLineLength, ' ', value, why);
+  return SetText(edit.block.Lines[edit.commentLines++], sauce::CommentLineLength, ' ', value, why);
 }
 
 // Applies one --set to `edit`; false with the reason for a value that does
 // not fit its field, or an unknown field.
 bool SetField(Edit& edit, const FieldValue& set, std::string& why) {
-  SauceRecordData& r = edit.record;
+  sauce::Record& r = edit.record;
   const std::string_view f = set.field, v = set.value;
   if (f == "title") return SetText(r.Title, sizeof r.Title, ' ', v, why);
   if (f == "author") return SetText(r.Author, sizeof r.Author, ' ', v, why);
@@ -114,11 +114,11 @@ bool SetField(Edit& edit, const FieldValue& set, std::string& why) {
 
 }  // namespace
 
-bool ApplyBatchSets(const std::vector<FieldValue>& sets, SauceRecordData& record, CommentBlockData& block,
+bool ApplyBatchSets(const std::vector<FieldValue>& sets, sauce::Record& record, sauce::CommentBlock& block,
                std::string& why) {
-  CommentBlockData comments;
-  SauceRecordData unused;
-  BlankSauce(unused, comments);
+  sauce::CommentBlock comments;
+  sauce::Record unused;
+  sauce::Blank(unused, comments);
   Edit edit{record, comments, 0};
   for (const FieldValue& set : sets)
     if (!SetField(edit, set, why)) {
@@ -149,30 +149,30 @@ bool IniReady(std::string& why) {
   return state > 0;
 }
 
-bool StopOnFailure(const std::string&, const SauceResult&) { return false; }
+bool StopOnFailure(const std::string&, const sauce::Result&) { return false; }
 
 // ---- One file --------------------------------------------------------------
 
 bool SetFile(const std::string& path, const CommandLine& options) {
-  SauceRecordData record;
-  static CommentBlockData block;
-  SaucePlace place;
-  const SauceResult loaded = LoadSauce(path, record, block, place);
+  sauce::Record record;
+  static sauce::CommentBlock block;
+  sauce::Place place;
+  const sauce::Result loaded = sauce::Load(path, record, block, place);
   std::string why;
-  if (loaded.fault == SauceFault::NoRecord) {
+  if (loaded.fault == sauce::Fault::NoRecord) {
     // The first record the edit form would give it.
     if (!IniReady(why)) {
       Fail(path, why);
       return false;
     }
-    if (const SauceResult detected = DetectRecord(path, record, StopOnFailure); !detected) {
+    if (const sauce::Result detected = DetectRecord(path, record, StopOnFailure); !detected) {
       Fail(path, SauceReason(detected));
       return false;
     }
   } else if (!loaded) {
     Fail(path, SauceReason(loaded));
     return false;
-  } else if (!FileSizeConsistent(record.FileSize, place)) {
+  } else if (!sauce::FileSizeConsistent(record.FileSize, place)) {
     Fail(path, "FileSize does not match the file (--fix-filesize mends it)");
     return false;
   }
@@ -184,7 +184,7 @@ bool SetFile(const std::string& path, const CommandLine& options) {
   const bool commentSet = std::any_of(options.sets.begin(), options.sets.end(),
                                       [](const FieldValue& set) { return set.field == "comment"; });
   const int lines = loaded && !commentSet && place.commentPos >= 0 ? record.Comments : -1;
-  const SauceResult stored = StoreSauce(path, record, block, nullptr, !options.dryRun, lines);
+  const sauce::Result stored = sauce::Store(path, record, block, nullptr, !options.dryRun, lines);
   if (!stored) {
     Fail(path, SauceReason(stored));
     return false;
@@ -196,13 +196,13 @@ bool SetFile(const std::string& path, const CommandLine& options) {
 }
 
 bool StripFile(const std::string& path, const CommandLine& options) {
-  SauceRecordData record;
-  static CommentBlockData block;
-  SaucePlace place;
-  const SauceResult result = StripSauce(path, record, block, place, !options.dryRun);
-  if (result.fault == SauceFault::NoRecord) return true;  // nothing to strip is no failure
+  sauce::Record record;
+  static sauce::CommentBlock block;
+  sauce::Place place;
+  const sauce::Result result = sauce::Strip(path, record, block, place, !options.dryRun);
+  if (result.fault == sauce::Fault::NoRecord) return true;  // nothing to strip is no failure
   if (!result) {
-    Fail(path, result.fault == SauceFault::FileSizeMismatch
+    Fail(path, result.fault == sauce::Fault::FileSizeMismatch
                    ? "FileSize does not match the file (--fix-filesize mends it)"
                    : SauceReason(result));
     return false;
@@ -213,16 +213,16 @@ bool StripFile(const std::string& path, const CommandLine& options) {
 }
 
 bool FixFile(const std::string& path, const CommandLine& options) {
-  SauceRecordData record;
-  static CommentBlockData block;
-  SaucePlace place;
-  const SauceResult loaded = LoadSauce(path, record, block, place);
+  sauce::Record record;
+  static sauce::CommentBlock block;
+  sauce::Place place;
+  const sauce::Result loaded = sauce::Load(path, record, block, place);
   if (!loaded) {
     Fail(path, SauceReason(loaded));
     return false;
   }
   uint32_t fileSize = 0;
-  const SauceResult result = RepairFileSize(path, fileSize, !options.dryRun);
+  const sauce::Result result = sauce::RepairFileSize(path, fileSize, !options.dryRun);
   if (!result) {
     Fail(path, SauceReason(result));
     return false;
@@ -236,9 +236,9 @@ bool FixFile(const std::string& path, const CommandLine& options) {
 }  // namespace
 
 bool CheckBatchSets(const std::vector<FieldValue>& sets, std::string& why) {
-  SauceRecordData record;
-  static CommentBlockData block;
-  BlankSauce(record, block);
+  sauce::Record record;
+  static sauce::CommentBlock block;
+  sauce::Blank(record, block);
   return ApplyBatchSets(sets, record, block, why);
 }
 

@@ -19,7 +19,7 @@ int RunBatch(const CommandLine& line);
 // their field, dates as CCYYMMDD or blank, comment lines replacing the old
 // ones when any is set. False with "--set FIELD=VALUE: reason" in `why` at
 // the first value that does not fit or an unknown field.
-bool ApplyBatchSets(const std::vector<FieldValue>& sets, SauceRecordData& record, CommentBlockData& block,
+bool ApplyBatchSets(const std::vector<FieldValue>& sets, sauce::Record& record, sauce::CommentBlock& block,
                     std::string& why);
 // The same on a blank record: whether the values can be set at all.
 bool CheckBatchSets(const std::vector<FieldValue>& sets, std::string& why);

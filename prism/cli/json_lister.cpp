@@ -21,10 +21,10 @@ void Fail(const std::string& path, const std::string& reason) {
 
 // The report of one open regular file.
 void ReportOpenFile(int fd, const std::string& path, off_t size, std::string& out) {
-  SauceRecordData record;
-  static CommentBlockData block;  // large: kept out of the stack
+  sauce::Record record;
+  static sauce::CommentBlock block;  // large: kept out of the stack
   FileReport report{path, uint64_t(size), nullptr, nullptr, {}};
-  if (FindSauce(fd, size, record, &block, report.place)) {
+  if (sauce::Find(fd, size, record, &block, report.place)) {
     report.record = &record;
     report.comments = &block;
   }

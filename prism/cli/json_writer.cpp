@@ -67,8 +67,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
 std::vector<std::string_view> RecordProblems(const FileReport& report) {
   std::vector<std::string_view> problems;
   if (!report.record) return problems;
-  const SauceRecordData& r = *report.record;
-  if (!FileSizeConsistent(r.FileSize, report.place)) problems.push_back("filesize");
+  const sauce::Record& r = *report.record;
+  if (!sauce::FileSizeConsistent(r.FileSize, report.place)) problems.push_back("filesize");
   if (r.Comments > 0 && (report.place.commentPos < 0 || std::memcmp(report.comments->ID, "COMNT", 5) != 0))
     problems.push_back("comments");
   if (!DateLooksRight(r.Date)) problems.push_back("date");
@@ -91,7 +91,7 @@ void AppendFileJson(std::string& out, const FileReport& report) {
   }
   AppendNumber(out, "size", report.size);
   AppendKey(out, "sauce");
-  if (const SauceRecordData* r = report.record) {
+  if (const sauce::Record* r = report.record) {
     out += '{';
     AppendField(out, "version", r->Version, sizeof r->Version);
     AppendField(out, "title", r->Title, sizeof r->Title);
@@ -113,7 +113,7 @@ void AppendFileJson(std::string& out, const FileReport& report) {
     const int lines = report.place.commentPos >= 0 ? r->Comments : 0;
     for (int n = 0; n < lines; ++n) {
       if (n) out += ',';
-      AppendJsonString(out, FieldToUtf8(report.comments->Lines[n], CommentLineLength));
+      AppendJsonString(out, FieldToUtf8(report.comments->Lines[n], sauce::CommentLineLength));
     }
     out += "]}";
   } else {

@@ -16,9 +16,9 @@ void AppendJsonString(std::string& out, std::string_view text);
 struct FileReport {
   std::string path;
   uint64_t size = 0;
-  const SauceRecordData* record = nullptr;  // null: no record
-  const CommentBlockData* comments = nullptr;
-  SaucePlace place;
+  const sauce::Record* record = nullptr;  // null: no record
+  const sauce::CommentBlock* comments = nullptr;
+  sauce::Place place;
 };
 
 // What a reader of the record should know: "filesize" when FileSize is not

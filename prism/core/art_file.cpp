@@ -21,7 +21,7 @@ std::string ReasonOf(int error) {
 }  // namespace
 
 std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
-  const int fd = OpenRegularFile(fileName, false);
+  const int fd = sauce::OpenRegularFile(fileName, false);
   if (fd < 0) return ReasonOf(errno);
   struct stat status;
   if (fstat(fd, &status) != 0) {
@@ -30,11 +30,11 @@ std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
     return ReasonOf(error);
   }
   std::vector<uint8_t> bytes(size_t(std::min<long>(status.st_size, MaxArtFileBytes)));
-  const long got = ReadAt(fd, bytes.data(), bytes.size(), 0);
+  const long got = sauce::ReadAt(fd, bytes.data(), bytes.size(), 0);
   const int error = errno;
-  SauceRecordData record;
-  SaucePlace place;
-  const bool hasRecord = FindSauce(fd, status.st_size, record, nullptr, place);
+  sauce::Record record;
+  sauce::Place place;
+  const bool hasRecord = sauce::Find(fd, status.st_size, record, nullptr, place);
   close(fd);
   if (got < 0) return ReasonOf(error);
   bytes.resize(size_t(got));
@@ -43,13 +43,13 @@ std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
   if (hasRecord) {
     // The art is what comes before the SAUCE data; FileSize ends it sooner
     // only when it is where that data begins (or the end-of-file byte).
-    const int64_t sauceStart = SauceDataStart(place);
+    const int64_t sauceStart = sauce::DataStart(place);
     if (int64_t(bytes.size()) > sauceStart) bytes.resize(size_t(sauceStart));
     description.dataType = record.DataType;
     description.fileType = record.FileType;
     description.tinfo1 = record.TInfo1;
     description.flags = record.Flags;
-    if (FileSizeConsistent(record.FileSize, place)) description.fileSize = uint32_t(record.FileSize);
+    if (sauce::FileSizeConsistent(record.FileSize, place)) description.fileSize = uint32_t(record.FileSize);
   } else {
     description = art::DescribeWithoutRecord(bytes, fileName);
   }

@@ -32,29 +32,29 @@ std::string Extension(const std::string& fileName) {
 }
 
 // Size, date and the first bytes from the open file.
-SauceResult TakeFileFacts(int fd, SauceRecordData& r, uint8_t* head, size_t& headBytes) {
+sauce::Result TakeFileFacts(int fd, sauce::Record& r, uint8_t* head, size_t& headBytes) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return {SauceFault::Stat, errno};
+  if (fstat(fd, &status) != 0) return {sauce::Fault::Stat, errno};
   r.FileSize = uint32_t(status.st_size);
   struct tm local;
-  if (!localtime_r(&status.st_mtime, &local)) return {SauceFault::Date, errno};
+  if (!localtime_r(&status.st_mtime, &local)) return {sauce::Fault::Date, errno};
   char date[40];
   std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday);
   std::memcpy(r.Date, date, sizeof r.Date);
-  const long got = ReadAt(fd, head, ContentHeadBytes, 0);
+  const long got = sauce::ReadAt(fd, head, sauce::ContentHeadBytes, 0);
   headBytes = got > 0 ? size_t(got) : 0;
   return {};
 }
 
 }  // namespace
 
-SauceResult DetectRecord(const std::string& path, SauceRecordData& r, DetectionFailure onFailure) {
+sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionFailure onFailure) {
   // The prefixes and the extension are the name's; the file is opened, and
   // handed to the detector, by its path.
   const std::string fileName = path.substr(path.find_last_of('/') + 1);
-  static CommentBlockData unused;
-  BlankSauce(r, unused);
+  static sauce::CommentBlock unused;
+  sauce::Blank(r, unused);
   if (!GroupName.empty()) PutField(r.Group, sizeof r.Group, GroupName);
   // Every matching prefix is applied: the last one in the file decides.
   for (const AuthorPrefixEntry& e : AuthorPrefixTable)
@@ -62,14 +62,14 @@ SauceResult DetectRecord(const std::string& path, SauceRecordData& r, DetectionF
 
   // Opened as for writing, although nothing is written: a file that cannot
   // be written gets no size, date or picture size. One open for all three.
-  SauceResult result;
-  uint8_t head[ContentHeadBytes];
+  sauce::Result result;
+  uint8_t head[sauce::ContentHeadBytes];
   size_t headBytes = 0;
-  if (const int fd = OpenRegularFile(path, true); fd < 0) {
-    result = {SauceFault::Open, errno};
+  if (const int fd = sauce::OpenRegularFile(path, true); fd < 0) {
+    result = {sauce::Fault::Open, errno};
     if (!onFailure(path, result)) return result;
   } else {
-    const SauceResult facts = TakeFileFacts(fd, r, head, headBytes);
+    const sauce::Result facts = TakeFileFacts(fd, r, head, headBytes);
     close(fd);
     if (!facts) {
       result = facts;
@@ -87,10 +87,10 @@ SauceResult DetectRecord(const std::string& path, SauceRecordData& r, DetectionF
       r.DataType = uint8_t(e.DataType);
       r.FileType = uint8_t(e.FileType);
     }
-  if (const ContentReader reader = ContentReaderFor(UpperText(extension)))
+  if (const sauce::ContentReader reader = sauce::ContentReaderFor(UpperText(extension)))
     reader({head, headBytes}, r);
   const std::string detector = DetectorPath(DetectorHome.empty() ? ProgramPath() : DetectorHome, fileName);
-  if (!detector.empty()) RunDetector(detector, path, r);
+  if (!detector.empty()) sauce::RunDetector(detector, path, r);
   return result;
 }
 

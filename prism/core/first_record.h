@@ -11,13 +11,13 @@
 // What `onOpenFailure` hears when the file cannot be opened for writing
 // (detection goes on without size, date and contents) or its size or date
 // cannot be read (detection ends). Return false to stop detecting.
-using DetectionFailure = bool (*)(const std::string& fileName, const SauceResult& result);
+using DetectionFailure = bool (*)(const std::string& fileName, const sauce::Result& result);
 
 // The first record for the file at `path` (the prefixes and
 // the extension are its name's): blanks `record` and fills it. Open, Stat
 // and Date failures go to `onFailure`; the result is the last of them, or
 // success.
-SauceResult DetectRecord(const std::string& path, SauceRecordData& record,
+sauce::Result DetectRecord(const std::string& path, sauce::Record& record,
                          DetectionFailure onFailure);
 
 // The ExtensionDetector for `fileName` beside the program at

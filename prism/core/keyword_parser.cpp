@@ -106,7 +106,7 @@ int16_t ParseIniFile(std::string_view fileName, const KeywordEntry* table, uint8
   // Only a regular file is read: a pipe would wait for a writer and a
   // device may never end.
   IniOpenError = 0;
-  const int fd = OpenRegularFile(std::string(fileName), false);
+  const int fd = sauce::OpenRegularFile(std::string(fileName), false);
   if (fd < 0) {
     IniOpenError = errno == EISDIR || errno == ENXIO ? IniNotRegularFile : errno;
     return IniCantOpen;

@@ -8,4 +8,4 @@
 
 // The system's words for a system error, "read-only", "the file changed on
 // disk", ...; empty for success.
-std::string SauceReason(const SauceResult& result);
+std::string SauceReason(const sauce::Result& result);

@@ -21,11 +21,11 @@ constexpr uint8_t ErrorAttribute = 0x4F, BandAttr = 0x1F, NoticeAttr = 0x3F;
 // Long enough that the wait is not taken for a mere poll of the input.
 constexpr unsigned NoticeShowMs = 20;
 
-bool ShowDetectionFailure(const std::string& fileName, const SauceResult& result) {
+bool ShowDetectionFailure(const std::string& fileName, const sauce::Result& result) {
   const std::string reason = std::strerror(result.error);
-  if (result.fault == SauceFault::Stat)
+  if (result.fault == sauce::Fault::Stat)
     FatalError("Error determining filesize of " + ShownName(fileName) + ": " + reason);
-  if (result.fault == SauceFault::Date)
+  if (result.fault == sauce::Fault::Date)
     FatalError("Error determining date of " + ShownName(fileName) + ": " + reason);
   // Opened for writing: a file without a write permission bit is read-only.
   struct stat status;

@@ -60,7 +60,7 @@ uint8_t EditFlag(int bit) {
 //   7-10 TInfo1-4 (with a label)  11-14 flag bits 0-3 (with a name)
 //   15-24 comment lines 1-10
 uint8_t EditField(int field, uint8_t key) {
-  SauceRecordData& r = SauceRecord;
+  sauce::Record& r = SauceRecord;
   switch (field) {
     case 0: return EditTextField(r.Title, sizeof r.Title, 26, 5);
     case 1: return EditTextField(r.Author, sizeof r.Author, 26, 6);
@@ -86,7 +86,7 @@ uint8_t EditField(int field, uint8_t key) {
     case 11: case 12: case 13: case 14:
       return FlagUsed[size_t(field - 11)] ? EditFlag(field - 11) : key;
     default:
-      return EditTextField(CommentBlock.Lines[field - 15], CommentLineLength, 17, 13 + field - 15);
+      return EditTextField(CommentBlock.Lines[field - 15], sauce::CommentLineLength, 17, 13 + field - 15);
   }
 }
 
@@ -184,7 +184,7 @@ void EditRecord(const std::string& fileName) {
   if (!RemoveSauce(fileName, true)) return;
   // F10 writes into this file or nowhere, whatever the name leads to by
   // then. A name that leads to no file now matches none later.
-  FileIdentity opened;
+  sauce::FileIdentity opened;
   struct stat status;
   const bool found = stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   if (found) opened = {status.st_dev, status.st_ino};

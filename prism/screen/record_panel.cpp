@@ -73,7 +73,7 @@ void DrawRecordPanel(bool withFrame, bool hasRecord, bool editing) {
     return;
   }
   DrawLabels();
-  SauceRecordData& r = SauceRecord;
+  sauce::Record& r = SauceRecord;
 
   const int infos = FindInfoNames(r.DataType, r.FileType);
   for (size_t n = 0; n < 4; ++n) {
@@ -122,8 +122,8 @@ void DrawRecordPanel(bool withFrame, bool hasRecord, bool editing) {
     if (TInfoUsed[n]) PutString(NumberText(*tinfo[n], 5), 9 + int(n) / 2, n % 2 == 0 ? 26 : 59, v);
   }
 
-  for (int line = 0; line < ShownCommentLines; ++line)
-    PutString(Field(CommentBlock.Lines[line], CommentLineLength), 13 + line, 17, v);
+  for (int line = 0; line < sauce::ShownCommentLines; ++line)
+    PutString(Field(CommentBlock.Lines[line], sauce::CommentLineLength), 13 + line, 17, v);
 
   for (size_t n = 0; n < 4; ++n) {
     const uint8_t bit = uint8_t(1u << n);

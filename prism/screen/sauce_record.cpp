@@ -11,17 +11,17 @@
 #include "prism/screen/messages.h"
 #include "prism/core/text_ops.h"
 
-SauceRecordData SauceRecord;
-CommentBlockData CommentBlock;
+sauce::Record SauceRecord;
+sauce::CommentBlock CommentBlock;
 int32_t RecordPos = -1;
 int32_t CommentPos = -1;
-SauceResult LastSauceResult;
+sauce::Result LastSauceResult;
 
 namespace {
 
 constexpr uint8_t ErrorAttribute = 0x4F;
 
-void TakePlace(const SaucePlace& place) {
+void TakePlace(const sauce::Place& place) {
   RecordPos = place.recordPos;
   CommentPos = place.commentPos;
 }
@@ -30,7 +30,7 @@ void TakePlace(const SaucePlace& place) {
 // is wrong and asks whether to repair it. True once FileSize is repaired.
 bool OfferFileSizeRepair(const std::string& fileName) {
   uint32_t repaired = 0;
-  SauceResult result = RepairFileSize(fileName, repaired, false);
+  sauce::Result result = sauce::RepairFileSize(fileName, repaired, false);
   if (!result) {
     ShowMessage(WithReason("Error opening " + ShownName(fileName), SauceReason(result)),
                 ErrorAttribute);
@@ -49,7 +49,7 @@ bool OfferFileSizeRepair(const std::string& fileName) {
   CopyCells(reinterpret_cast<const uint8_t*>(saved.data()), CellAddress(StatusLine, 1), columns);
   if (key != 'y' && key != 'Y') return false;
 
-  result = RepairFileSize(fileName, repaired, true);
+  result = sauce::RepairFileSize(fileName, repaired, true);
   if (!result)
     ShowMessage(WithReason("Error repairing FileSize of " + ShownName(fileName),
                            SauceReason(result)),
@@ -60,42 +60,42 @@ bool OfferFileSizeRepair(const std::string& fileName) {
 }  // namespace
 
 void ClearSauce() {
-  BlankSauce(SauceRecord, CommentBlock);
+  sauce::Blank(SauceRecord, CommentBlock);
   TakePlace({});
 }
 
 bool ReadSauce(const std::string& fileName) {
-  SaucePlace place;
-  const bool found = bool(LoadSauce(fileName, SauceRecord, CommentBlock, place));
+  sauce::Place place;
+  const bool found = bool(sauce::Load(fileName, SauceRecord, CommentBlock, place));
   TakePlace(place);
   return found;
 }
 
-bool WriteSauce(const std::string& fileName, const FileIdentity* expected) {
+bool WriteSauce(const std::string& fileName, const sauce::FileIdentity* expected) {
   // What is written is a comment block, whatever stood in the place of its
   // identifier when it was read: memory says so too.
   std::memcpy(CommentBlock.ID, "COMNT", sizeof CommentBlock.ID);
-  LastSauceResult = StoreSauce(fileName, SauceRecord, CommentBlock, expected);
+  LastSauceResult = sauce::Store(fileName, SauceRecord, CommentBlock, expected);
   return bool(LastSauceResult);
 }
 
 bool RemoveSauce(const std::string& fileName, bool checkOnly) {
-  SaucePlace place;
-  LastSauceResult = StripSauce(fileName, SauceRecord, CommentBlock, place, !checkOnly);
+  sauce::Place place;
+  LastSauceResult = sauce::Strip(fileName, SauceRecord, CommentBlock, place, !checkOnly);
   TakePlace(place);
   const char* failure = nullptr;
   switch (LastSauceResult.fault) {
-    case SauceFault::None:
+    case sauce::Fault::None:
       return true;
-    case SauceFault::FileSizeMismatch:
+    case sauce::Fault::FileSizeMismatch:
       ShowMessage("File size according to SAUCE record is not correct", ErrorAttribute);
       // Repaired, the file goes on to what was asked of it.
       return OfferFileSizeRepair(fileName) && RemoveSauce(fileName, checkOnly);
-    case SauceFault::NoRecord:
+    case sauce::Fault::NoRecord:
       if (!checkOnly) ShowMessage("File does not contain SAUCE", ErrorAttribute);
       return true;
-    case SauceFault::Open:
-    case SauceFault::ReadOnly:
+    case sauce::Fault::Open:
+    case sauce::Fault::ReadOnly:
       // A file that cannot even be read has no record to remove.
       if (RecordPos < 0) {
         ClearSauce();

@@ -9,12 +9,12 @@
 #include "sauce/sauce_file.h"
 #include "sauce/sauce_record.h"
 
-extern SauceRecordData SauceRecord;
-extern CommentBlockData CommentBlock;
+extern sauce::Record SauceRecord;
+extern sauce::CommentBlock CommentBlock;
 extern int32_t RecordPos;   // where the record was found, -1 when none
 extern int32_t CommentPos;  // where the comment block starts, -1 when none
 // What the last WriteSauce or RemoveSauce met.
-extern SauceResult LastSauceResult;
+extern sauce::Result LastSauceResult;
 
 // RemoveSauce and WriteSauce open the file once: the size check, the cut
 // and the write go through one descriptor. WriteSauce writes only when the
@@ -31,5 +31,5 @@ extern SauceResult LastSauceResult;
 // RemoveSauce goes on as asked: the check passes, the cut is made.
 void ClearSauce();
 bool ReadSauce(const std::string& fileName);
-bool WriteSauce(const std::string& fileName, const FileIdentity* expected = nullptr);
+bool WriteSauce(const std::string& fileName, const sauce::FileIdentity* expected = nullptr);
 bool RemoveSauce(const std::string& fileName, bool checkOnly);

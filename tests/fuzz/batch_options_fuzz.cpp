@@ -37,20 +37,20 @@ struct Text {
 };
 
 const std::map<std::string, Text> TextFields = {
-    {"title", {offsetof(SauceRecordData, Title), 35, ' '}},
-    {"author", {offsetof(SauceRecordData, Author), 20, ' '}},
-    {"group", {offsetof(SauceRecordData, Group), 20, ' '}},
-    {"tinfos", {offsetof(SauceRecordData, Filler), 22, '\0'}},
+    {"title", {offsetof(sauce::Record, Title), 35, ' '}},
+    {"author", {offsetof(sauce::Record, Author), 20, ' '}},
+    {"group", {offsetof(sauce::Record, Group), 20, ' '}},
+    {"tinfos", {offsetof(sauce::Record, Filler), 22, '\0'}},
 };
 
 const std::map<std::string, std::pair<size_t, uint32_t>> NumberFields = {
-    {"datatype", {offsetof(SauceRecordData, DataType), 255}},
-    {"filetype", {offsetof(SauceRecordData, FileType), 255}},
-    {"tinfo1", {offsetof(SauceRecordData, TInfo1), 65535}},
-    {"tinfo2", {offsetof(SauceRecordData, TInfo2), 65535}},
-    {"tinfo3", {offsetof(SauceRecordData, TInfo3), 65535}},
-    {"tinfo4", {offsetof(SauceRecordData, TInfo4), 65535}},
-    {"flags", {offsetof(SauceRecordData, Flags), 255}},
+    {"datatype", {offsetof(sauce::Record, DataType), 255}},
+    {"filetype", {offsetof(sauce::Record, FileType), 255}},
+    {"tinfo1", {offsetof(sauce::Record, TInfo1), 65535}},
+    {"tinfo2", {offsetof(sauce::Record, TInfo2), 65535}},
+    {"tinfo3", {offsetof(sauce::Record, TInfo3), 65535}},
+    {"tinfo4", {offsetof(sauce::Record, TInfo4), 65535}},
+    {"flags", {offsetof(sauce::Record, Flags), 255}},
 };
 
 // Digits only (leading zeros too), no sign or blank, and within `most`.
@@ -74,11 +74,11 @@ bool IsDate(const std::string& v) {
 
 // What the values make of a blank record, worked out field by field; the
 // reason is not modelled, only whether one value fails.
-bool Expected(const std::vector<FieldValue>& sets, SauceRecordData& r, CommentBlockData& block) {
+bool Expected(const std::vector<FieldValue>& sets, sauce::Record& r, sauce::CommentBlock& block) {
   int comments = 0;
-  CommentBlockData lines;
-  SauceRecordData unused;
-  BlankSauce(unused, lines);
+  sauce::CommentBlock lines;
+  sauce::Record unused;
+  sauce::Blank(unused, lines);
   for (const FieldValue& set : sets) {
     auto* bytes = reinterpret_cast<char*>(&r);
     if (const auto text = TextFields.find(set.field); text != TextFields.end()) {
@@ -99,8 +99,8 @@ bool Expected(const std::vector<FieldValue>& sets, SauceRecordData& r, CommentBl
     } else if (set.field == "comment") {
       std::string why;
       const std::optional<std::string> cp437 = Utf8ToCp437(set.value, why);
-      if (comments == MaxCommentLines || !cp437 || cp437->size() > size_t(CommentLineLength)) return false;
-      std::memset(lines.Lines[comments], ' ', CommentLineLength);
+      if (comments == sauce::MaxCommentLines || !cp437 || cp437->size() > size_t(sauce::CommentLineLength)) return false;
+      std::memset(lines.Lines[comments], ' ', sauce::CommentLineLength);
       std::memcpy(lines.Lines[comments], cp437->data(), cp437->size());
       ++comments;
     } else {
@@ -129,10 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set.value = Value(in);
   }
 
-  SauceRecordData record, expected;
-  CommentBlockData block, expectedBlock;
-  BlankSauce(record, block);
-  BlankSauce(expected, expectedBlock);
+  sauce::Record record, expected;
+  sauce::CommentBlock block, expectedBlock;
+  sauce::Blank(record, block);
+  sauce::Blank(expected, expectedBlock);
   std::string why;
   const bool applied = ApplyBatchSets(sets, record, block, why);
   const bool fits = Expected(sets, expected, expectedBlock);

@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);
   std::memcpy(bytes.get(), data, size);
   for (const char* extension : {"GIF", "XB", "JPG", "ANS", "RIP", "BIN"}) {
-    SauceRecordData before, first, second;
+    sauce::Record before, first, second;
     std::memset(&before, 0xA5, sizeof before);
     first = second = before;
-    const ContentReader reader = ContentReaderFor(extension);
+    const sauce::ContentReader reader = sauce::ContentReaderFor(extension);
     reader({bytes.get(), size}, first);
     reader({bytes.get(), size}, second);
     fuzz::Require(std::memcmp(&first, &second, sizeof first) == 0, "the same bytes give the same sizes");

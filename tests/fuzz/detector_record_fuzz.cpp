@@ -73,13 +73,13 @@ void Check(const uint8_t* data, size_t size) {
   const ArtFile& file = File();
 
   // Autodetection's record, then what the detector left.
-  SauceRecordData detected, returned;
-  CommentBlockData block;
-  BlankSauce(detected, block);
+  sauce::Record detected, returned;
+  sauce::CommentBlock block;
+  sauce::Blank(detected, block);
   std::memset(&returned, 0, sizeof returned);
   std::memcpy(&returned, data, std::min(size, sizeof returned));
   SauceRecord = detected;
-  const bool taken = TakeDetectorRecord(returned, SauceRecord);
+  const bool taken = sauce::TakeDetectorRecord(returned, SauceRecord);
   Require(taken == (std::memcmp(returned.ID, "SAUCE", 5) == 0), "a record is taken when it says SAUCE");
   Require(std::memcmp(&SauceRecord, taken ? &returned : &detected, sizeof SauceRecord) == 0,
           "a taken record is the detector's, else autodetection's stays");
@@ -108,7 +108,7 @@ void Check(const uint8_t* data, size_t size) {
   SauceRecord.FileSize = uint32_t(ArtBytes);
   if (!taken) return;
   Require(WriteSauce(file.path), "the record is saved");
-  SauceRecordData expected = returned;
+  sauce::Record expected = returned;
   expected.FileSize = uint32_t(ArtBytes);
   expected.Comments = 0;
   Require(ReadSauce(file.path), "the saved record is read back");

@@ -16,10 +16,10 @@ using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Reader in{data, size};
-  static SauceRecordData record;
-  static CommentBlockData block;
+  static sauce::Record record;
+  static sauce::CommentBlock block;
   for (size_t i = 0; i < sizeof record; ++i) reinterpret_cast<uint8_t*>(&record)[i] = in.Next();
-  const std::string lines = in.Bytes(5 + 3 * CommentLineLength);
+  const std::string lines = in.Bytes(5 + 3 * sauce::CommentLineLength);
   std::memset(&block, ' ', sizeof block);
   std::memcpy(&block, lines.data(), lines.size());
   FileReport report;
@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t shown = report.place.commentPos >= 0 ? record.Comments : 0;
   Require(s["comments"].size() == shown, "the comment lines the file holds");
   for (size_t n = 0; n < shown; ++n)
-    Require(s["comments"][n] == FieldToUtf8(block.Lines[n], CommentLineLength), "each comment line");
+    Require(s["comments"][n] == FieldToUtf8(block.Lines[n], sauce::CommentLineLength), "each comment line");
   return 0;
 }

@@ -77,8 +77,8 @@ void Check(const uint8_t* data, size_t size) {
 
   if (!WriteSauce(Copy().path)) std::abort();
   // As written: the comment count recounted, the block under "COMNT".
-  static SauceRecordData record;
-  static CommentBlockData block;
+  static sauce::Record record;
+  static sauce::CommentBlock block;
   record = SauceRecord;
   block = CommentBlock;
   if (!ReadSauce(Copy().path)) std::abort();

@@ -185,7 +185,7 @@ void ExpectSameCells(const std::string& file, const std::vector<std::string>& an
 
 std::string WithSauce(std::string data, uint8_t dataType, uint8_t fileType, uint16_t tinfo1,
                       uint8_t flags) {
-  SauceRecordData r{};
+  sauce::Record r{};
   std::memcpy(r.ID, "SAUCE", 5);
   std::memcpy(r.Version, "00", 2);
   r.FileSize = uint32_t(data.size());

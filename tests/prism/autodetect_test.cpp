@@ -50,8 +50,8 @@ struct WorkDirectory : testing_support::WorkDir {
 
 // Autodetect on the headless console, Enter answering `messages`
 // messages; the record it leaves.
-SauceRecordData Detect(const std::string& name, int messages = 0) {
-  SauceRecordData result;
+sauce::Record Detect(const std::string& name, int messages = 0) {
+  sauce::Record result;
   console::HeadlessPresenter presenter;
   for (int i = 0; i < messages; ++i) presenter.script.push_back(console::Key(console::PcKey::Enter));
   EXPECT_EQ(RunHeadless(
@@ -83,7 +83,7 @@ TEST(Autodetect, WithoutSettingsOnlySizeDateAndContent) {
   WorkDirectory dir;
   WriteFile("CITY.ANS", std::string(1234, 'x'));
   Settings none;
-  const SauceRecordData r = Detect("CITY.ANS");
+  const sauce::Record r = Detect("CITY.ANS");
   EXPECT_EQ(uint32_t{r.FileSize}, 1234u);  // a copy: the field is packed
   EXPECT_EQ(Text(r.Date, 8), DateOf("CITY.ANS"));
   EXPECT_EQ(r.TInfo1, 80);
@@ -105,7 +105,7 @@ TEST(Autodetect, AuthorPrefixesInFileOrderAndCase) {
                                 {"wander.ans", "lower"},
                                 {"OTHER.ANS", ""}},
               [](const Case& c) {
-                const SauceRecordData r = Detect(c.name);
+                const sauce::Record r = Detect(c.name);
                 EXPECT_EQ(Text(r.Author, 20), Padded(c.author, 20));
                 EXPECT_EQ(Text(r.Group, 20), Padded("Kelp", 20));
               });
@@ -132,7 +132,7 @@ TEST(Autodetect, FileTypeByExtension) {
                                 {"NOEXT", 0, 0}},
               [](const Case& c) {
                 WriteFile(c.name, "x");
-                const SauceRecordData r = Detect(c.name);
+                const sauce::Record r = Detect(c.name);
                 EXPECT_EQ(r.DataType, c.dataType);
                 EXPECT_EQ(r.FileType, c.fileType);
               });
@@ -198,7 +198,7 @@ TEST(Autodetect, PictureSizesFromTheContents) {
       [](const Case& c) {
         WriteFile(c.file, c.bytes);
         if (c.readOnly) chmod(c.file.c_str(), 0444);
-        const SauceRecordData r = Detect(c.file, c.readOnly ? 1 : 0);
+        const sauce::Record r = Detect(c.file, c.readOnly ? 1 : 0);
         EXPECT_EQ(r.TInfo1, c.tinfo1);
         EXPECT_EQ(r.TInfo2, c.tinfo2);
         EXPECT_EQ(r.TInfo3, c.tinfo3);
@@ -253,7 +253,7 @@ TEST(Autodetect, TheDetectorChangesTheRecord) {
   Settings settings({}, {}, "Kelp");
   dir.Install("ANS");
   WriteFile("CITY.ANS", "art");
-  const SauceRecordData r = Detect("CITY.ANS");
+  const sauce::Record r = Detect("CITY.ANS");
   EXPECT_EQ(Text(r.Title, 35), Padded("Detected CITY.ANS", 35));
   EXPECT_EQ(r.TInfo4, 0);  // its standard input is empty
   // What autodetection set before it is still there.
@@ -280,7 +280,7 @@ TEST(Autodetect, AMissingOrFailingDetectorChangesNothing) {
                                 {"JUNK.BIN"}},   // leaves no record
               [](const Case& c) {
                 WriteFile(c.name, "art");
-                const SauceRecordData r = Detect(c.name);
+                const sauce::Record r = Detect(c.name);
                 EXPECT_EQ(Text(r.Title, 35), std::string(35, ' '));
                 EXPECT_EQ(uint32_t{r.FileSize}, 3u);
               });

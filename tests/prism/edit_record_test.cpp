@@ -191,7 +191,7 @@ TEST(EditRecord, ValuesAreLimitedToTheirFields) {
   run.Type("99999");  // TInfo1: five digits, 16 bits
   EXPECT_EQ(TextAt(26, 9, 5), "65535");
   run.Press(PcKey::F10);
-  SauceRecordData saved;
+  sauce::Record saved;
   const std::string file = ReadFile("ART.ANS");
   std::memcpy(&saved, file.data() + file.size() - 128, 128);
   EXPECT_EQ(std::string(saved.Date, 8), "19961004");

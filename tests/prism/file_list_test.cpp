@@ -45,7 +45,7 @@ using testing_support::WriteFile;
 
 // `data`, the end-of-file byte and a Character/ANSi record titled `title`.
 std::string WithRecord(const std::string& data, const std::string& title) {
-  SauceRecordData r;
+  sauce::Record r;
   std::memset(&r, 0, sizeof r);
   std::memcpy(r.ID, "SAUCE00", 7);
   std::memset(r.Title, ' ', sizeof r.Title + sizeof r.Author + sizeof r.Group);

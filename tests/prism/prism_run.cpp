@@ -14,7 +14,7 @@ namespace prism_testing {
 const std::string DefaultIni = TEST_SOURCE_DIR "/prism/prism.INI";
 
 std::string RecordBytes::Bytes() const {
-  SauceRecordData r;
+  sauce::Record r;
   std::memset(&r, 0, sizeof r);
   std::memcpy(r.ID, "SAUCE00", 7);
   auto put = [](char* field, size_t width, const std::string& text) {

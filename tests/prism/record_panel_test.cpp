@@ -53,7 +53,7 @@ struct Settings {
 // An ANSi record with every field set.
 void SetUpRecord() {
   ClearSauce();
-  SauceRecordData& r = SauceRecord;
+  sauce::Record& r = SauceRecord;
   Fill(r.Title, sizeof r.Title, "City at night");
   Fill(r.Author, sizeof r.Author, "Wanderlee");
   Fill(r.Group, sizeof r.Group, "Kelp");
@@ -67,9 +67,9 @@ void SetUpRecord() {
   r.TInfo4 = 9;    // no label
   r.Flags = 0x1B;  // bits 0, 1, 3 and the aspect-ratio bit 4
   r.Comments = 12;
-  Fill(CommentBlock.Lines[0], CommentLineLength, "First line");
-  Fill(CommentBlock.Lines[9], CommentLineLength, "Tenth line");
-  Fill(CommentBlock.Lines[10], CommentLineLength, "Eleventh line");
+  Fill(CommentBlock.Lines[0], sauce::CommentLineLength, "First line");
+  Fill(CommentBlock.Lines[9], sauce::CommentLineLength, "Tenth line");
+  Fill(CommentBlock.Lines[10], sauce::CommentLineLength, "Eleventh line");
 }
 
 void OnConsole(const std::function<void()>& body) { EXPECT_EQ(RunHeadless(body), 0); }

@@ -62,7 +62,7 @@ TEST(OpenRegularFile, OnlyRegularFilesAndWritingOnlyWithAWriteBit) {
                                 {"", false, ENOENT}},
               [](const Case& c) {
                 errno = 0;
-                const int fd = OpenRegularFile(c.name, c.forWriting);
+                const int fd = sauce::OpenRegularFile(c.name, c.forWriting);
                 EXPECT_EQ(fd < 0 ? errno : 0, c.error) << c.name << " " << c.forWriting;
                 if (fd >= 0) close(fd);
               });
@@ -79,12 +79,12 @@ struct SwappedName : WorkDirectory {
   SwappedName() {
     WriteFile(victim, victimBytes);
     Target = victim;
-    AfterSauceCheck = [](const std::string& name) {
+    sauce::AfterSauceCheck = [](const std::string& name) {
       std::filesystem::rename(name, name + ".moved");
       std::filesystem::create_symlink(Target, name);
     };
   }
-  ~SwappedName() { AfterSauceCheck = nullptr; }
+  ~SwappedName() { sauce::AfterSauceCheck = nullptr; }
 };
 
 TEST(OneDescriptor, DelCutsOnlyTheFileItChecked) {

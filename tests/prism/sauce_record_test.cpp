@@ -53,9 +53,9 @@ using testing_support::ReadFile;
 
 std::string RecordBytes() { return std::string(reinterpret_cast<char*>(&SauceRecord), 128); }
 std::string BlockId() { return std::string(CommentBlock.ID, 5); }
-std::string CommentLine(int n) { return std::string(CommentBlock.Lines[n - 1], CommentLineLength); }
+std::string CommentLine(int n) { return std::string(CommentBlock.Lines[n - 1], sauce::CommentLineLength); }
 void SetCommentLine(int n, const std::string& text) {
-  std::memcpy(CommentBlock.Lines[n - 1], Field(text, CommentLineLength).data(), CommentLineLength);
+  std::memcpy(CommentBlock.Lines[n - 1], Field(text, sauce::CommentLineLength).data(), sauce::CommentLineLength);
 }
 
 // Runs RemoveSauce on the headless console; the message it shows, if any,
@@ -126,7 +126,7 @@ TEST(ClearSauce, GivesTheBlankRecordAndCommentBlock) {
   EXPECT_EQ(RecordBytes(), "SAUCE00" + std::string(35 + 20 + 20 + 8, ' ') + std::string(38, '\0'));
   EXPECT_EQ(RecordBytes(), Record{}.Bytes());
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&CommentBlock), sizeof CommentBlock),
-            "COMNT" + std::string(MaxCommentLines * CommentLineLength, ' '));
+            "COMNT" + std::string(sauce::MaxCommentLines * sauce::CommentLineLength, ' '));
   EXPECT_EQ(RecordPos, -1);
   EXPECT_EQ(CommentPos, -1);
 }
@@ -184,7 +184,7 @@ TEST(ReadSauce, FindsTheRecordAndItsAnnouncedCommentLines) {
     EXPECT_EQ(RecordPos, c.recordPos);
     EXPECT_EQ(CommentPos, c.commentPos);
     EXPECT_EQ(BlockId(), c.blockId);
-    for (int n = 1; n <= MaxCommentLines; ++n) {
+    for (int n = 1; n <= sauce::MaxCommentLines; ++n) {
       std::string expected = n <= int(c.lines.size()) ? c.lines[n - 1] : std::string(64, ' ');
       ASSERT_EQ(CommentLine(n), expected) << "line " << n;
     }
@@ -254,7 +254,7 @@ TEST(WriteSauce, CountsCommentLinesUpToTheLastOneThatIsNotBlank) {
     SCOPED_TRACE(c.comments);
     std::string path = WriteFile("COUNT.ANS", old);
     ASSERT_TRUE(ReadSauce(path));
-    for (int n = 1; n <= MaxCommentLines; ++n) SetCommentLine(n, "");
+    for (int n = 1; n <= sauce::MaxCommentLines; ++n) SetCommentLine(n, "");
     std::string block = "COMNT" + std::string(64 * c.comments, ' ');
     for (int n : c.written) {
       SetCommentLine(n, "line " + std::to_string(n));
@@ -483,7 +483,7 @@ std::string UpToNul(const char* field, size_t width) {
 // The in-memory record in ansilove's terms: numbers in decimal, flags in
 // binary, flags and TInfo values only when not 0, TInfoS from the filler.
 std::map<std::string, std::string> OurFields() {
-  const SauceRecordData& r = SauceRecord;
+  const sauce::Record& r = SauceRecord;
   std::map<std::string, std::string> fields = {
       {"Id", std::string(r.ID, 5) + " v" + std::string(r.Version, 2)},
       {"Title", UpToNul(r.Title, 35)},

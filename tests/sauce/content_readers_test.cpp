@@ -14,8 +14,8 @@ struct Sizes {
 };
 
 Sizes Read(const char* extension, const std::string& bytes) {
-  SauceRecordData record{};
-  const ContentReader reader = ContentReaderFor(extension);
+  sauce::Record record{};
+  const sauce::ContentReader reader = sauce::ContentReaderFor(extension);
   EXPECT_NE(reader, nullptr) << extension;
   if (reader) reader({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, record);
   return {record.TInfo1, record.TInfo2, record.TInfo3};
@@ -49,8 +49,8 @@ TEST(ContentReaders, ReadTheirFormatsHeadersAndNothingElse) {
       {"BIN", "BIN", "", {640, 350, 16}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.extension, c.bytes), c.sizes) << c.what;
-  EXPECT_EQ(ContentReaderFor("PNG"), nullptr);
-  EXPECT_EQ(ContentReaderFor("gif"), nullptr);  // upper case only
+  EXPECT_EQ(sauce::ContentReaderFor("PNG"), nullptr);
+  EXPECT_EQ(sauce::ContentReaderFor("gif"), nullptr);  // upper case only
 }
 
 }  // namespace

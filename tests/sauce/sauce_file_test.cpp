@@ -23,13 +23,13 @@ using testing_support::WriteFile;
 namespace {
 
 struct Loaded {
-  SauceRecordData record;
-  CommentBlockData block;
-  SaucePlace place;
-  SauceResult result;
-  explicit Loaded(const std::string& path) { result = LoadSauce(path, record, block, place); }
+  sauce::Record record;
+  sauce::CommentBlock block;
+  sauce::Place place;
+  sauce::Result result;
+  explicit Loaded(const std::string& path) { result = sauce::Load(path, record, block, place); }
   void SetLine(int n, const std::string& text) {
-    std::memcpy(block.Lines[n - 1], Field(text, CommentLineLength).data(), CommentLineLength);
+    std::memcpy(block.Lines[n - 1], Field(text, sauce::CommentLineLength).data(), sauce::CommentLineLength);
   }
 };
 
@@ -46,10 +46,10 @@ TEST(StoreSauce, AFailedWriteLeavesTheFileAsItWas) {
     Loaded loaded(path);
     ASSERT_TRUE(loaded.result);
     for (int n = 1; n <= 3; ++n) loaded.SetLine(n, n <= lines ? "line" : "");
-    SauceWriteFault = [] { return ENOSPC; };
-    const SauceResult result = StoreSauce(path, loaded.record, loaded.block);
-    SauceWriteFault = nullptr;
-    EXPECT_EQ(result.fault, SauceFault::Write);
+    sauce::SauceWriteFault = [] { return ENOSPC; };
+    const sauce::Result result = sauce::Store(path, loaded.record, loaded.block);
+    sauce::SauceWriteFault = nullptr;
+    EXPECT_EQ(result.fault, sauce::Fault::Write);
     EXPECT_EQ(result.error, ENOSPC);
     EXPECT_EQ(ReadFile(path), Commented);
   }
@@ -61,14 +61,14 @@ TEST(StoreSauce, WritesOnlyIntoTheFileItWasGiven) {
   WriteFile(path, Commented);
   WriteFile(other, Commented);
   Loaded loaded(path);
-  FileIdentity identity;
-  ASSERT_TRUE(IdentifyFile(path, identity));
+  sauce::FileIdentity identity;
+  ASSERT_TRUE(sauce::IdentifyFile(path, identity));
   ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);  // the same bytes, another file
   loaded.SetLine(1, "changed");
-  EXPECT_EQ(StoreSauce(path, loaded.record, loaded.block, &identity).fault, SauceFault::Changed);
+  EXPECT_EQ(sauce::Store(path, loaded.record, loaded.block, &identity).fault, sauce::Fault::Changed);
   EXPECT_EQ(ReadFile(path), Commented);
-  ASSERT_TRUE(IdentifyFile(path, identity));
-  EXPECT_TRUE(StoreSauce(path, loaded.record, loaded.block, &identity));
+  ASSERT_TRUE(sauce::IdentifyFile(path, identity));
+  EXPECT_TRUE(sauce::Store(path, loaded.record, loaded.block, &identity));
   EXPECT_NE(ReadFile(path), Commented);
 }
 
@@ -78,20 +78,20 @@ TEST(StoreSauce, RefusesAFileThatChangedOrCannotBeWritten) {
   WriteFile(path, Commented);
   Loaded loaded(path);
   WriteFile(path, "x" + Commented);  // longer now: FileSize no longer fits
-  EXPECT_EQ(StoreSauce(path, loaded.record, loaded.block).fault, SauceFault::Changed);
+  EXPECT_EQ(sauce::Store(path, loaded.record, loaded.block).fault, sauce::Fault::Changed);
   EXPECT_EQ(ReadFile(path), "x" + Commented);
 
   WriteFile(path, Commented);
   chmod(path.c_str(), 0444);
-  EXPECT_EQ(StoreSauce(path, loaded.record, loaded.block).fault, SauceFault::ReadOnly);
-  const SauceResult missing = StoreSauce(dir.path + "/NONE", loaded.record, loaded.block);
-  EXPECT_EQ(missing.fault, SauceFault::Open);
+  EXPECT_EQ(sauce::Store(path, loaded.record, loaded.block).fault, sauce::Fault::ReadOnly);
+  const sauce::Result missing = sauce::Store(dir.path + "/NONE", loaded.record, loaded.block);
+  EXPECT_EQ(missing.fault, sauce::Fault::Open);
   EXPECT_EQ(missing.error, ENOENT);
-  EXPECT_EQ(StoreSauce(dir.path, loaded.record, loaded.block).error, EISDIR);
+  EXPECT_EQ(sauce::Store(dir.path, loaded.record, loaded.block).error, EISDIR);
 
   chmod(path.c_str(), 0644);
   loaded.SetLine(3, "third");
-  EXPECT_TRUE(StoreSauce(path, loaded.record, loaded.block, nullptr, false));  // a dry run
+  EXPECT_TRUE(sauce::Store(path, loaded.record, loaded.block, nullptr, false));  // a dry run
   EXPECT_EQ(ReadFile(path), Commented);
 }
 
@@ -113,7 +113,7 @@ TEST(StoreSauce, OnAFullDiskChangesNothing) {
   }
   Loaded loaded(path);
   for (int n = 3; n <= 60; ++n) loaded.SetLine(n, "a long comment " + std::to_string(n));
-  const SauceResult result = StoreSauce(path, loaded.record, loaded.block);
+  const sauce::Result result = sauce::Store(path, loaded.record, loaded.block);
   EXPECT_FALSE(result);
   EXPECT_EQ(result.error, ENOSPC);
   EXPECT_EQ(ReadFile(path), Commented);
@@ -126,7 +126,7 @@ TEST(RepairFileSize, SetsFileSizeToWhereTheSauceDataBegins) {
     const char* what;
     std::string file;
     uint32_t repaired;
-    SauceFault fault = SauceFault::None;
+    sauce::Fault fault = sauce::Fault::None;
   };
   const Case cases[] = {
       {"end-of-file byte, record", art + "\x1A" + Record{.fileSize = 7}.Bytes(), 200},
@@ -134,7 +134,7 @@ TEST(RepairFileSize, SetsFileSizeToWhereTheSauceDataBegins) {
       {"no end-of-file byte", art + Record{.fileSize = 0}.Bytes(), 200},
       {"a record at the very start", Record{.fileSize = 5}.Bytes(), 0},
       {"already right: FileSize at the record", art + "\x1A" + Record{.fileSize = 201}.Bytes(), 201},
-      {"no record", art, 0, SauceFault::NoRecord},
+      {"no record", art, 0, sauce::Fault::NoRecord},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,37 +142,37 @@ TEST(RepairFileSize, SetsFileSizeToWhereTheSauceDataBegins) {
     const std::string path = dir.path + "/ART.ANS";
     WriteFile(path, c.file);
     uint32_t fileSize = 0;
-    EXPECT_EQ(RepairFileSize(path, fileSize, false).fault, c.fault);
+    EXPECT_EQ(sauce::RepairFileSize(path, fileSize, false).fault, c.fault);
     EXPECT_EQ(ReadFile(path), c.file);  // the dry run changes nothing
-    EXPECT_EQ(RepairFileSize(path, fileSize).fault, c.fault);
-    if (c.fault != SauceFault::None) continue;
+    EXPECT_EQ(sauce::RepairFileSize(path, fileSize).fault, c.fault);
+    if (c.fault != sauce::Fault::None) continue;
     EXPECT_EQ(fileSize, c.repaired);
     std::string expected = c.file;
     expected.replace(expected.size() - 128 + 90, 4, Little(c.repaired, 4));
     EXPECT_EQ(ReadFile(path), expected);  // the four bytes and nothing else
-    SauceRecordData record;
-    CommentBlockData block;
-    SaucePlace place;
-    EXPECT_TRUE(StripSauce(path, record, block, place, false));  // consistent now
+    sauce::Record record;
+    sauce::CommentBlock block;
+    sauce::Place place;
+    EXPECT_TRUE(sauce::Strip(path, record, block, place, false));  // consistent now
   }
 }
 
 TEST(StripSauce, JudgesTheRecordBeforeTheRightToWrite) {
   TempDir dir;
   const std::string path = dir.path + "/ART.ANS";
-  SauceRecordData record;
-  CommentBlockData block;
-  SaucePlace place;
+  sauce::Record record;
+  sauce::CommentBlock block;
+  sauce::Place place;
   WriteFile(path, Art(50) + Record{.fileSize = 9}.Bytes());
   chmod(path.c_str(), 0444);
-  EXPECT_EQ(StripSauce(path, record, block, place).fault, SauceFault::FileSizeMismatch);
+  EXPECT_EQ(sauce::Strip(path, record, block, place).fault, sauce::Fault::FileSizeMismatch);
   WriteFile(path, Art(50));
-  EXPECT_EQ(StripSauce(path, record, block, place).fault, SauceFault::NoRecord);
+  EXPECT_EQ(sauce::Strip(path, record, block, place).fault, sauce::Fault::NoRecord);
   WriteFile(path, Art(50) + "\x1A" + Record{.fileSize = 50}.Bytes());
-  EXPECT_EQ(StripSauce(path, record, block, place).fault, SauceFault::ReadOnly);
+  EXPECT_EQ(sauce::Strip(path, record, block, place).fault, sauce::Fault::ReadOnly);
   EXPECT_EQ(place.recordPos, 51);
   chmod(path.c_str(), 0644);
-  EXPECT_TRUE(StripSauce(path, record, block, place));
+  EXPECT_TRUE(sauce::Strip(path, record, block, place));
   EXPECT_EQ(ReadFile(path), Art(50));
 }
 
