@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint8_t Bit(Mode mode) { return uint8_t(1u << unsigned(mode)); }
 constexpr uint8_t WritingModes = Bit(Mode::Set) | Bit(Mode::Strip) | Bit(Mode::FixFileSize);
+constexpr uint8_t BatchModes = WritingModes | Bit(Mode::Json);
 
 // One row an option. An option that chooses a mode has `mode` set; one that
 // only changes how a mode runs lists the modes it goes with in `goesWith`.
@@ -21,6 +22,7 @@ struct Option {
   Mode mode;
   uint8_t goesWith;
   std::string_view help;   // lines after the first indented
+  std::string_view operands = {};  // shown after it in the usage
 };
 
 constexpr Option Options[] = {
@@ -38,8 +40,8 @@ constexpr Option Options[] = {
     {"--strip", "", Mode::Strip, 0, "remove the record, its comments and the end-of-file byte"},
     {"--fix-filesize", "", Mode::FixFileSize, 0, "set FileSize to where the file's SAUCE data begins"},
     {"--dry-run", "", Mode::Screen, WritingModes, "say what would change and change nothing"},
-    {"--view", "", Mode::View, 0, "show the art of FILE as a VGA showed it; Esc ends"},
-    {"--png", "OUT.png", Mode::Png, 0, "write the whole art of FILE as a PNG picture"},
+    {"--view", "", Mode::View, 0, "show the art of FILE as a VGA showed it; Esc ends", "FILE"},
+    {"--png", "OUT.png", Mode::Png, 0, "write the whole art of FILE as a PNG picture", "FILE"},
 };
 
 constexpr std::string_view Synopsis =
@@ -51,7 +53,8 @@ constexpr std::string_view Synopsis =
     "       prism --view FILE\n"
     "       prism --png OUT.png FILE\n";
 
-std::string OptionLines(Mode first, Mode last) {
+// The options of the modes `first` to `last`, their help from `column` on.
+std::string OptionLines(Mode first, Mode last, size_t column) {
   std::string text;
   for (const Option& option : Options) {
     const Mode belongs = option.mode != Mode::Screen ? option.mode
@@ -60,9 +63,10 @@ std::string OptionLines(Mode first, Mode last) {
     if (belongs < first || belongs > last) continue;
     std::string head = "  " + std::string(option.name);
     if (!option.value.empty()) head += " " + std::string(option.value);
-    head.resize(std::max<size_t>(head.size() + 2, 23), ' ');
+    if (!option.operands.empty()) head += " " + std::string(option.operands);
+    head.resize(std::max(head.size() + 2, column), ' ');
     std::string_view help = option.help;
-    for (size_t end; !help.empty(); head.assign(23, ' ')) {
+    for (size_t end; !help.empty(); head.assign(column, ' ')) {
       end = help.find('\n');
       text += head + std::string(help.substr(0, end)) + "\n";
       help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
@@ -78,7 +82,7 @@ std::string MakeUsage() {
          "prism.INI beside the program.\n"
          "\n"
          "Without a terminal, for many files at once:\n" +
-         OptionLines(Mode::Json, Mode::FixFileSize) +
+         OptionLines(Mode::Json, Mode::FixFileSize, 18) +
          "Failures are reported as \"prism: PATH: reason\" and the run goes on; the\n"
          "exit code is 0 when every file succeeded, 1 when any failed, 2 for a\n"
          "usage error.\n"
@@ -89,7 +93,7 @@ std::string MakeUsage() {
          "  prism --strip pack/*.ans\n"
          "\n"
          "The art itself (F3 in the list shows the highlighted file's):\n" +
-         OptionLines(Mode::View, Mode::Png) +
+         OptionLines(Mode::View, Mode::Png, 23) +
          "\n"
          "  --help               show this text\n"
          "  --version            show the version\n";
@@ -169,8 +173,11 @@ int ReadCommandLine(int argc, char** argv, CommandLine& line) {
     if (option->mode == Mode::Screen) {
       modifiers.push_back(option);
     } else if (line.mode != Mode::Screen && line.mode != option->mode) {
-      return Refuse("choose one of --json, --set, --strip, --fix-filesize, --view and --png: " +
-                    std::string(option->name) + " cannot be combined with " + std::string(NameOf(line.mode)));
+      const std::string clash =
+          std::string(option->name) + " cannot be combined with " + std::string(NameOf(line.mode));
+      const uint8_t both = Bit(line.mode) | Bit(option->mode);
+      return Refuse((both & BatchModes) == both ? "choose one of --json, --set, --strip and --fix-filesize: " + clash
+                                                : clash);
     } else {
       line.mode = option->mode;
     }
