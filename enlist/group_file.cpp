@@ -517,7 +517,7 @@ std::string GroupText(const GroupPack& pack) {
   auto line = [&](const std::string& s) { out += s + "\n"; };
   auto text = [&](const std::string& indent, const std::string& keyword, const std::string& cp437) {
     std::string key = indent + keyword;
-    key.resize(std::max(key.size() + 1, size_t(13)), ' ');
+    key.resize(std::max(key.size() + 1, indent.size() + 11), ' ');
     line(key + Quote(cp437));
   };
   line("# An enlist group pack: the group, its menu, the categories with their questions,");
