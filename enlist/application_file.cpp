@@ -135,10 +135,13 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A new file beside `name` that nobody else has; its descriptor, or -1.
-int CreateBeside(const std::string& name, std::string& tempName) {
+// A new file beside `path` that nobody else has; its descriptor, or -1.
+int CreateBeside(const std::string& path, std::string& tempName) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0;; ++attempt) {
-    tempName = "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    tempName = dir + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt);
     int fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST || attempt == 99) return fd;
   }
@@ -174,6 +177,15 @@ int ReplaceWhole(const std::string& name, std::string_view text) {
   return error;
 }
 
+// The file's path: its name, in `directory` when one is given.
+std::string PathIn(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// The confirmation's room inside the thank-you frame, from column 17.
+constexpr size_t NoticeRoom = 54;
+
 }  // namespace
 
 std::string FileAbbreviation(std::string_view abbreviation) {
@@ -203,16 +215,23 @@ std::string ApplicationText() {
   return file.Take();
 }
 
-int WriteApplicationFile() {
+int WriteApplicationFile() { return WriteApplicationFileIn({}); }
+
+int WriteApplicationFileIn(const std::string& directory) {
   ApplicationAnswers.Abbreviation = Trimmed(ApplicationAnswers.Abbreviation);
-  return ReplaceWhole(NameOnDisk(ApplicationFileName()), ApplicationText());
+  return ReplaceWhole(PathIn(directory, NameOnDisk(ApplicationFileName())), ApplicationText());
 }
 
-std::string SaveFailureText(int failure) {
+std::string SaveFailureText(int failure, const std::string& directory) {
   std::string reason = failure == NotARegularFile ? "not a regular file" : std::strerror(failure);
-  return "Cannot write " + ApplicationFileName() + ": " + reason;
+  return "Cannot write " + PathIn(directory, ApplicationFileName()) + ": " + reason;
 }
 
-std::string ConfirmationText() {
-  return "I have created " + ApplicationFileName() + " in the current dir.";
+std::string ConfirmationText(const std::string& directory) {
+  const std::string start = "I have created " + ApplicationFileName();
+  if (directory.empty()) return start + " in the current dir.";
+  std::string where = directory;
+  const size_t room = NoticeRoom > start.size() + 5 ? NoticeRoom - start.size() - 5 : 3;
+  if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
+  return start + " in " + where + ".";
 }

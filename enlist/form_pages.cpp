@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -196,40 +197,98 @@ struct OpenPage {
 };
 OpenPage Open;
 
-// The report of a failed save across row 25, over the indicator.
-void ShowSaveFailure(const std::string& text) {
-  std::string line = " " + text;
+// A save's failure: the offer on row 24 above the report on row 25, both
+// white on red across the row, until the next key.
+constexpr int OfferRow = 24;
+constexpr std::string_view SaveOffer =
+    "F10 tries again, F9 saves it in another directory. Every answer stays.";
+// F9, 256 + its scan code: the directory prompt.
+constexpr uint16_t KeyF9 = 256 + 0x43;
+constexpr uint8_t SaveElsewhereCode = 11;
+
+void PutRow(int row, std::string_view text) {
+  std::string line = " " + std::string(text);
   line.resize(size_t(80), ' ');
   CurrentAttr = FailureAttr;
-  PutText(1, FailureRow, line);
+  PutText(1, row, line);
+}
+
+void ShowSaveFailure(const std::string& text) {
+  PutRow(OfferRow, SaveOffer);
+  PutRow(FailureRow, text);
   Open.failureShown = true;
   formkit::Beep();
 }
 
-// Row 25 as the page had it: the image's row and the indicator.
-void TakeDownSaveFailure() {
-  if (!Open.failureShown) return;
-  Open.failureShown = false;
-  const size_t rowBytes = 160, at = size_t(FailureRow - 1) * rowBytes;
+void RestoreRow(int row) {
+  const size_t rowBytes = 160, at = size_t(row - 1) * rowBytes;
   std::memcpy(VideoPages() + at, PageImage(Open.page) + at, rowBytes);
-  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
 }
 
-// F10: the phone-style answers take their mask's brackets and the file is
-// written; the thank-you screen then shows the confirmation until Enter,
-// Esc or Space. A failure is reported on the page and nothing else changes.
-bool SaveApplication() {
+// Rows 24 and 25 as the page had them: the image's rows and the indicator;
+// the fields of row 24 are drawn again by the form. False when no failure
+// was shown.
+bool TakeDownSaveFailure() {
+  if (!Open.failureShown) return false;
+  Open.failureShown = false;
+  RestoreRow(OfferRow);
+  RestoreRow(FailureRow);
+  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
+  return true;
+}
+
+// The directory F9 saves into, asked on row 25: the last one given, else
+// the home directory. Empty when the applicant takes it back with Esc.
+std::string LastDirectory;
+std::string AskDirectory() {
+  constexpr int PromptColumn = 2, FieldColumn = 21, FieldWidth = 58;
+  PutRow(FailureRow, "");
+  PutText(PromptColumn, FailureRow, "Save in directory:");
+  StringField field;
+  field.InitStringField(FieldColumn, FailureRow, FieldWidth, 255);
+  field.SetFillChar(' ');
+  const char* home = std::getenv("HOME");
+  field.SetValue(!LastDirectory.empty() ? LastDirectory : home ? home : "");
+  field.EntryRule = 1;  // the cursor after the text, to go on typing
+  const uint8_t action = field.EditAlone();
+  RestoreRow(FailureRow);
+  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
+  std::string dir = field.GetValue();
+  formkit::TrimRight(dir);
+  if (action == formkit::ActionEscape || dir.empty()) return {};
+  if (dir == "~" || dir.rfind("~/", 0) == 0) dir = (home ? home : "") + dir.substr(1);
+  LastDirectory = dir;
+  return dir;
+}
+
+// F10 (or F9, into another directory): the page's answers are stored, the
+// phone-style answers take their mask's brackets and the file is written.
+// A failure is reported on the page and nothing else changes. Where the
+// file went, for the confirmation.
+bool Saved = false;
+std::string SavedIn;
+
+bool SaveApplication(const std::string& directory) {
+  if (Open.page != EssayPage())
+    for (size_t i = 0; i < PageFields(Open.page).size(); ++i)
+      StoreField(FieldOf(Open.page, i), PageFields(Open.page)[i]);
   for (AnswerMember phone : {&A::VoicePhone, &A::DataPhone, &A::DaytimePhone, &A::BoardNumber})
     ApplicationAnswers.*phone = PictureOf(phone).GetPictureText();
-  if (int failure = WriteApplicationFile(); failure != 0) {
-    ShowSaveFailure(SaveFailureText(failure));
+  if (int failure = WriteApplicationFileIn(directory); failure != 0) {
+    ShowSaveFailure(SaveFailureText(failure, directory));
     return false;
   }
+  Saved = true;
+  SavedIn = directory;
+  return true;
+}
+
+// The thank-you screen with the confirmation, until Enter, Esc or Space.
+void ShowThanks() {
   formkit::MainScreen.CursorHide();
   SlideUpPage(GroupScreen(ThanksScreen), PageIndicator::Shown, NoticePage,
-              ThanksPageCount, ConfirmationText());
+              ThanksPageCount, ConfirmationText(SavedIn));
   WaitForEnterEscOrSpace();
-  return true;
 }
 
 // While the pages run a 24-row terminal shows rows 2-25: row 1 is art, row
@@ -241,16 +300,29 @@ struct LowerRowsShown {
 
 }  // namespace
 
-uint8_t PageHook(uint16_t&, int&, int&, int16_t&) {
-  TakeDownSaveFailure();
+uint8_t PageHook(uint16_t& key, int&, int&, int16_t&) {
+  const bool tookDown = TakeDownSaveFailure();
   const bool enable = GeneralInfoField(FieldExtra::SysOp).GetValue() != "N";
   GeneralInfoField(&A::BoardName).SetEnabled(enable);
   GeneralInfoField(&A::BoardNumber).SetEnabled(enable);
   switch (formkit::LastKey()) {
     case formkit::KeyPgUp: return PgUpCode;
     case formkit::KeyPgDn: return PgDnCode;
+    case formkit::KeyF10:
+    case KeyF9: {
+      // Saved here, while the form runs: a failure leaves the page as it
+      // is, the cursor where it was, and the key goes nowhere.
+      std::string directory;
+      if (formkit::LastKey() == KeyF9 && (directory = AskDirectory()).empty()) {
+        key = 0;
+        return formkit::ActionNone;
+      }
+      if (SaveApplication(directory)) return formkit::ActionFinish;
+      key = 0;
+      return formkit::ActionNone;
+    }
   }
-  return formkit::ActionNone;
+  return tookDown ? formkit::ActionRedraw : formkit::ActionNone;
 }
 
 void RunApplicationPages(int firstCategory, int lastCategory) {
@@ -293,14 +365,15 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
     }
     form.SetKeyHook(PageHook);
 
-    // A failed save goes back into the same form, the cursor in the field
-    // F10 was pressed in. The memo has stored the essay after every key.
-    uint8_t code;
-    do {
-      code = form.RunForm();
-      if (page != Essay)
-        for (size_t i = 0; i < fields.size(); ++i) StoreField(FieldOf(page, i), fields[i]);
-    } while (code == formkit::ActionFinish && !SaveApplication());
+    // F10 saves in the key hook; the form ends with 3 once it has. The
+    // memo has stored the essay after every key.
+    Saved = false;
+    const uint8_t code = form.RunForm();
+    // A save has stored the page already, and given the phone numbers
+    // their brackets.
+    if (page != Essay && !Saved)
+      for (size_t i = 0; i < fields.size(); ++i) StoreField(FieldOf(page, i), fields[i]);
+    if (code == formkit::ActionFinish && Saved) ShowThanks();
 
     switch (code) {
       case formkit::ActionEscape: done = true; break;
