@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: enlist [--group DIR]\n"
+    "Usage: enlist\n"
+    "       enlist --group DIR\n"
     "       enlist [--group DIR] --export-group NEWDIR\n"
     "Fills in an application to Kelp Productions, or to the group of the pack in\n"
     "DIR, and writes it to <abbreviation>-KELP.APP (the pack's file name) in the\n"
