@@ -204,7 +204,6 @@ constexpr std::string_view SaveOffer =
     "F10 tries again, F9 saves it in another directory. Every answer stays.";
 // F9, 256 + its scan code: the directory prompt.
 constexpr uint16_t KeyF9 = 256 + 0x43;
-constexpr uint8_t SaveElsewhereCode = 11;
 
 void PutRow(int row, std::string_view text) {
   std::string line = " " + std::string(text);
