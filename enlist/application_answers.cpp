@@ -4,7 +4,7 @@
 #include <cstring>
 
 ApplicationAnswersRecord ApplicationAnswers;
-std::array<uint8_t, CategoryCount + 1> CategorySet{};
+std::array<uint8_t, MaxCategories + 1> CategorySet{};
 
 void EssayLine::Set(std::string_view s) {
   length = uint8_t(std::min(s.size(), sizeof text));

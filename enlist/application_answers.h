@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,9 @@ struct ApplicationAnswersRecord {
 
   // The essay (page 10).
   std::array<EssayLine, EssayLines> Essay;
+
+  // The answers of a group pack's own questions, by the names it gives them.
+  std::map<std::string, std::string> Named;
 };
 
 using AnswerMember = std::string ApplicationAnswersRecord::*;
@@ -100,8 +104,10 @@ enum class Category : int {
   Musician,
 };
 constexpr int CategoryCount = 9;
+// A group pack may have more: at most eight a menu entry.
+constexpr int MaxCategories = 64;
 
 // The categories a run of the form pages is for, one flag (0 or 1) per
-// category 1-9; element 0 is unused.
-extern std::array<uint8_t, CategoryCount + 1> CategorySet;
+// category from 1 (Kelp's 1-9); element 0 is unused.
+extern std::array<uint8_t, MaxCategories + 1> CategorySet;
 inline uint8_t& Ticked(Category c) { return CategorySet[size_t(c)]; }

@@ -26,9 +26,14 @@ constexpr int NotARegularFile = -1;
 // complete. Nothing at the name is opened. Answers 0 when the file is
 // written, else why not; a failed save leaves the directory as it was.
 int WriteApplicationFile();
+// The same into `directory` (the current one when empty): after a save the
+// current directory refused, the applicant may name another.
+int WriteApplicationFileIn(const std::string& directory);
 
-// "Cannot write TS-KELP.APP: Permission denied"
-std::string SaveFailureText(int failure);
+// "Cannot write TS-KELP.APP: Permission denied", with the directory when
+// one was given: "Cannot write /tmp/TS-KELP.APP: ..."
+std::string SaveFailureText(int failure, const std::string& directory = {});
 
-// "I have created TS-KELP.APP in the current dir."
-std::string ConfirmationText();
+// "I have created TS-KELP.APP in the current dir.", or "... in /home/ts."
+// (a long directory shortened from the left to fit the thank-you frame).
+std::string ConfirmationText(const std::string& directory = {});

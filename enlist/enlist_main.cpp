@@ -1,6 +1,7 @@
 #include "enlist/enlist_main.h"
 
 #include "console/console.h"
+#include "enlist/group_pack.h"
 #include "enlist/intro.h"
 #include "enlist/menu.h"
 #include "enlist/page_slides.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Credits, then the user's own screen, cursor and colour back.
 [[noreturn]] void ShowCreditsAndEnd() {
-  SlideUpPage(ImageCells(ScreenImages[CreditsScreen]), PageIndicator::Hidden, 0, 1, "");
+  SlideUpPage(GroupScreen(CreditsScreen), PageIndicator::Hidden, 0, 1, "");
   WaitForEnterEscOrSpace();
   SlideDownPage(UserScreen.data(), PageIndicator::Hidden, 0, 1);
   MoveCursor(formkit::StartupState.CursorCol, formkit::StartupState.CursorRow);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "console/console.h"
 #include "enlist/application_file.h"
-#include "enlist/category_questions.h"
+#include "enlist/group_pack.h"
 #include "enlist/menu.h"
 #include "enlist/page_slides.h"
 #include "enlist/screen_images.h"
@@ -27,8 +28,9 @@ using formkit::EditField;
 using formkit::PictureField;
 using formkit::StringField;
 
-// Page ids: General Info, the categories 1-9, the essay.
-constexpr int GeneralInfo = 0, MusicianPage = int(Category::Musician), AnsiPage = 1, Essay = 10;
+// Page ids: General Info 0, the categories from 1, then the essay.
+constexpr int GeneralInfo = 0;
+int EssayPage() { return Group().CategoryCount() + 1; }
 constexpr uint8_t PgUpCode = 9, PgDnCode = 10;
 
 // Fields dark grey while not edited or disabled, white while edited.
@@ -44,59 +46,50 @@ constexpr uint8_t FailureAttr = 0x4F;
 // The essay's memo: 15 rows of 78 columns from (2, 8).
 constexpr int EssayColumn = 2, EssayRow = 8, EssayWidth = 78;
 
+// What a field does beyond its place and size.
+enum class FieldExtra { None, UpperCase, SysOp, NeedsSysOp, YesNo };
+
 // A field of a page and the answer it edits (none for the SysOp flag).
 struct PageField {
-  AnswerMember answer;
+  AnswerRef answer;
   FieldLayout field;
+  FieldExtra extra = FieldExtra::None;
 };
 
 constexpr std::string_view PhoneMask = "[###][###############]";
 
+PageField Info(AnswerMember answer, FieldLayout field, FieldExtra extra = FieldExtra::None) {
+  return {{answer, {}}, std::move(field), extra};
+}
+
 const std::vector<PageField> GeneralInfoFields = {
-    {&A::Handle, {18, 16, 26, 50}},
-    {&A::Abbreviation, {18, 17, 2, 2, {}, FieldExtra::UpperCase}},
-    {&A::RealName, {18, 18, 26, 50}},
-    {&A::VoicePhone, {17, 19, 0, 0, PhoneMask}},
-    {&A::DataPhone, {17, 20, 0, 0, PhoneMask}},
-    {&A::DaytimePhone, {17, 21, 0, 0, PhoneMask}},
-    {&A::EmailAddress, {18, 22, 26, 50}},
-    {&A::CityState, {18, 23, 26, 50}},
-    {&A::Age, {62, 16, 0, 0, "###"}},
-    {&A::YearsBbsing, {62, 17, 0, 0, "###"}},
-    {nullptr, {64, 18, 0, 0, "!", FieldExtra::SysOp}},
-    {&A::BoardName, {62, 19, 17, 50, {}, FieldExtra::NeedsSysOp}},
-    {&A::BoardNumber, {61, 20, 0, 0, "[###][############]", FieldExtra::NeedsSysOp}},
-    {&A::PreviousGroups1, {47, 22, 32, 32}},
-    {&A::PreviousGroups2, {47, 23, 32, 32}},
-    {&A::GeneralComments, {24, 24, 55, 80}},
+    Info(&A::Handle, {18, 16, 26, 50}),
+    Info(&A::Abbreviation, {18, 17, 2, 2}, FieldExtra::UpperCase),
+    Info(&A::RealName, {18, 18, 26, 50}),
+    Info(&A::VoicePhone, {17, 19, 0, 0, std::string(PhoneMask)}),
+    Info(&A::DataPhone, {17, 20, 0, 0, std::string(PhoneMask)}),
+    Info(&A::DaytimePhone, {17, 21, 0, 0, std::string(PhoneMask)}),
+    Info(&A::EmailAddress, {18, 22, 26, 50}),
+    Info(&A::CityState, {18, 23, 26, 50}),
+    Info(&A::Age, {62, 16, 0, 0, "###"}),
+    Info(&A::YearsBbsing, {62, 17, 0, 0, "###"}),
+    Info(nullptr, {64, 18, 0, 0, "!"}, FieldExtra::SysOp),
+    Info(&A::BoardName, {62, 19, 17, 50}, FieldExtra::NeedsSysOp),
+    Info(&A::BoardNumber, {61, 20, 0, 0, "[###][############]"}, FieldExtra::NeedsSysOp),
+    Info(&A::PreviousGroups1, {47, 22, 32, 32}),
+    Info(&A::PreviousGroups2, {47, 23, 32, 32}),
+    Info(&A::GeneralComments, {24, 24, 55, 80}),
 };
 
-// The fields of pages 0-9 in visiting order: General Info's own table, then
-// each category's questions. Made on first use, when the question tables
-// of the other file are sure to be there.
-const std::vector<PageField>& PageFields(int page) {
-  static const auto pages = [] {
-    std::array<std::vector<PageField>, MusicianPage + 1> made;
-    made[GeneralInfo] = GeneralInfoFields;
-    for (int k = 1; k <= CategoryCount; ++k)
-      for (const Question& q : CategoryQuestions[size_t(k)].questions)
-        made[size_t(k)].push_back({q.answer, q.field});
-    return made;
-  }();
-  return pages[size_t(page)];
-}
-
-const uint8_t* PageImage(int page) {
-  ScreenImageIndex image = page == GeneralInfo ? GeneralInfoScreen
-                           : page == Essay     ? EssayScreen
-                                               : CategoryQuestions[size_t(page)].image;
-  return ImageCells(ScreenImages[image]);
-}
-
-// The field objects live as long as the program: General Info's keep their
-// last contents for the key hook and the save, and the musician page edits
-// through the Ansi page's objects.
-std::vector<std::unique_ptr<EditField>> FieldObjects[MusicianPage];
+// The fields of a page and the field objects over them. They live as long
+// as the program: General Info's keep their last contents for the key hook
+// and the save. Made again when another pack comes into use.
+struct PageFieldSet {
+  std::vector<PageField> fields;
+  std::vector<std::unique_ptr<EditField>> objects;
+};
+std::vector<PageFieldSet> Pages;
+const GroupPack* PagesOf = nullptr;
 formkit::MemoField EssayMemo;
 
 std::unique_ptr<EditField> MakeField(const FieldLayout& layout) {
@@ -104,24 +97,43 @@ std::unique_ptr<EditField> MakeField(const FieldLayout& layout) {
   return std::make_unique<PictureField>();
 }
 
-// The place of `answer` in the table of `page`.
-size_t IndexOf(int page, AnswerMember answer) {
-  const auto& fields = PageFields(page);
-  auto same = [&](const PageField& f) { return f.answer == answer; };
-  return size_t(std::find_if(fields.begin(), fields.end(), same) - fields.begin());
+// Pages 0 to the last category: General Info's own table, then each
+// category's questions.
+std::vector<PageFieldSet>& PageSets() {
+  if (PagesOf == &Group()) return Pages;
+  PagesOf = &Group();
+  Pages.clear();
+  Pages.resize(size_t(EssayPage()));
+  Pages[GeneralInfo].fields = GeneralInfoFields;
+  for (int k = 1; k < EssayPage(); ++k)
+    for (const PackQuestion& q : Group().categories[size_t(k)].questions)
+      Pages[size_t(k)].fields.push_back(
+          {q.answer, q.field, q.kind == FieldKind::YesNo ? FieldExtra::YesNo : FieldExtra::None});
+  for (PageFieldSet& page : Pages)
+    for (const PageField& f : page.fields) page.objects.push_back(MakeField(f.field));
+  return Pages;
 }
 
-EditField& FieldOf(int page, size_t index) {
-  if (page == MusicianPage)
-    return FieldOf(AnsiPage, IndexOf(AnsiPage, PageFields(MusicianPage)[index].answer));
-  auto& objects = FieldObjects[page];
-  if (objects.empty())
-    for (const PageField& f : PageFields(page)) objects.push_back(MakeField(f.field));
-  return *objects[index];
+const std::vector<PageField>& PageFields(int page) { return PageSets()[size_t(page)].fields; }
+EditField& FieldOf(int page, size_t index) { return *PageSets()[size_t(page)].objects[index]; }
+
+const uint8_t* PageImage(int page) {
+  if (page == GeneralInfo) return GroupScreen(GeneralInfoScreen);
+  if (page == EssayPage()) return GroupScreen(EssayScreen);
+  return Group().categoryScreens[size_t(page)].data();
 }
 
+EditField& GeneralInfoField(FieldExtra extra) {
+  const auto& fields = PageFields(GeneralInfo);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].extra == extra) return FieldOf(GeneralInfo, i);
+  return FieldOf(GeneralInfo, 0);
+}
 EditField& GeneralInfoField(AnswerMember answer) {
-  return FieldOf(GeneralInfo, IndexOf(GeneralInfo, answer));
+  const auto& fields = PageFields(GeneralInfo);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].answer.member == answer) return FieldOf(GeneralInfo, i);
+  return FieldOf(GeneralInfo, 0);
 }
 
 PictureField& PictureOf(AnswerMember answer) {
@@ -132,20 +144,7 @@ PictureField& PictureOf(AnswerMember answer) {
 // back into its field as the characters that were typed: put in whole, it
 // would show as "[[55][5][1234567     ]" and the next save would write that.
 std::string FieldValue(const PageField& f) {
-  const std::string& answer = ApplicationAnswers.*f.answer;
-  const std::string_view mask = f.field.mask;
-  bool hasLiteral = false, isPicture = answer.size() == mask.size();
-  for (size_t i = 0; isPicture && i < mask.size(); ++i) {
-    bool literal = !formkit::IsTypingPosition(mask[i]);
-    hasLiteral |= literal;
-    isPicture = !literal || answer[i] == mask[i];
-  }
-  if (!isPicture || !hasLiteral) return answer;
-  std::string typed;
-  for (size_t i = 0; i < mask.size(); ++i)
-    if (formkit::IsTypingPosition(mask[i])) typed += answer[i];
-  formkit::TrimRight(typed);
-  return typed;
+  return TypedOf(f.answer.In(ApplicationAnswers), f.field.mask);
 }
 
 void BuildField(EditField& field, const PageField& f) {
@@ -157,7 +156,7 @@ void BuildField(EditField& field, const PageField& f) {
   else
     static_cast<PictureField&>(field).InitPictureField(layout.column, layout.row, layout.mask);
   field.SetFillChar('.');
-  switch (layout.extra) {
+  switch (f.extra) {
     case FieldExtra::UpperCase:
       field.SetCaseWhileTyping(true);
       field.SetCaseMode(formkit::CaseUpper);
@@ -167,25 +166,26 @@ void BuildField(EditField& field, const PageField& f) {
       field.SetValue(sysOp ? "Y" : "N");
       return;
     case FieldExtra::NeedsSysOp: field.SetEnabled(sysOp); break;
+    case FieldExtra::YesNo: static_cast<PictureField&>(field).SetAllowedChars("ynYN"); break;
     case FieldExtra::None: break;
   }
-  field.SetValue(layout.mask.empty() ? ApplicationAnswers.*f.answer : FieldValue(f));
+  field.SetValue(layout.mask.empty() ? f.answer.In(ApplicationAnswers) : FieldValue(f));
 }
 
 void StoreField(EditField& field, const PageField& f) {
   std::string value = field.GetValue();
-  if (!f.answer) {
+  if (f.extra == FieldExtra::SysOp) {
     ApplicationAnswers.IsSysOp = value == "Y" ? 1 : 0;
     return;
   }
   value.resize(std::min(value.size(), f.field.mask.empty() ? FreeTextLimit : MaskedLimit));
-  ApplicationAnswers.*f.answer = value;
+  f.answer.In(ApplicationAnswers) = value;
 }
 
 // The page the user turns to: the nearest ticked category of the entry's
 // range below or above `page`, or General Info when there is none.
 int NeighbourCategory(int page, int step, int firstCategory, int lastCategory) {
-  for (int k = page + step; k >= 1 && k <= CategoryCount; k += step)
+  for (int k = page + step; k >= 1 && k < EssayPage(); k += step)
     if (k >= firstCategory && k <= lastCategory && CategorySet[size_t(k)]) return k;
   return GeneralInfo;
 }
@@ -197,40 +197,97 @@ struct OpenPage {
 };
 OpenPage Open;
 
-// The report of a failed save across row 25, over the indicator.
-void ShowSaveFailure(const std::string& text) {
-  std::string line = " " + text;
+// A save's failure: the offer on row 24 above the report on row 25, both
+// white on red across the row, until the next key.
+constexpr int OfferRow = 24;
+constexpr std::string_view SaveOffer =
+    "F10 tries again, F9 saves it in another directory. Every answer stays.";
+// F9, 256 + its scan code: the directory prompt.
+constexpr uint16_t KeyF9 = 256 + 0x43;
+
+void PutRow(int row, std::string_view text) {
+  std::string line = " " + std::string(text);
   line.resize(size_t(80), ' ');
   CurrentAttr = FailureAttr;
-  PutText(1, FailureRow, line);
+  PutText(1, row, line);
+}
+
+void ShowSaveFailure(const std::string& text) {
+  PutRow(OfferRow, SaveOffer);
+  PutRow(FailureRow, text);
   Open.failureShown = true;
   formkit::Beep();
 }
 
-// Row 25 as the page had it: the image's row and the indicator.
-void TakeDownSaveFailure() {
-  if (!Open.failureShown) return;
-  Open.failureShown = false;
-  const size_t rowBytes = 160, at = size_t(FailureRow - 1) * rowBytes;
+void RestoreRow(int row) {
+  const size_t rowBytes = 160, at = size_t(row - 1) * rowBytes;
   std::memcpy(VideoPages() + at, PageImage(Open.page) + at, rowBytes);
-  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
 }
 
-// F10: the phone-style answers take their mask's brackets and the file is
-// written; the thank-you screen then shows the confirmation until Enter,
-// Esc or Space. A failure is reported on the page and nothing else changes.
-bool SaveApplication() {
+// Rows 24 and 25 as the page had them: the image's rows and the indicator;
+// the fields of row 24 are drawn again by the form. False when no failure
+// was shown.
+bool TakeDownSaveFailure() {
+  if (!Open.failureShown) return false;
+  Open.failureShown = false;
+  RestoreRow(OfferRow);
+  RestoreRow(FailureRow);
+  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
+  return true;
+}
+
+// The directory F9 saves into, asked on row 25: the last one given, else
+// the home directory. Empty when the applicant takes it back with Esc.
+std::string LastDirectory;
+std::string AskDirectory() {
+  constexpr int PromptColumn = 2, FieldColumn = 21, FieldWidth = 58;
+  PutRow(FailureRow, "");
+  PutText(PromptColumn, FailureRow, "Save in directory:");
+  StringField field;
+  field.InitStringField(FieldColumn, FailureRow, FieldWidth, 255);
+  field.SetFillChar(' ');
+  const char* home = std::getenv("HOME");
+  field.SetValue(!LastDirectory.empty() ? LastDirectory : home ? home : "");
+  field.EntryRule = 1;  // the cursor after the text, to go on typing
+  const uint8_t action = field.EditAlone();
+  RestoreRow(FailureRow);
+  DrawPageIndicator(PageIndicator::Shown, Open.number, Open.count, {}, 0);
+  std::string dir = field.GetValue();
+  formkit::TrimRight(dir);
+  if (action == formkit::ActionEscape || dir.empty()) return {};
+  if (dir == "~" || dir.rfind("~/", 0) == 0) dir = (home ? home : "") + dir.substr(1);
+  LastDirectory = dir;
+  return dir;
+}
+
+// F10 (or F9, into another directory): the page's answers are stored, the
+// phone-style answers take their mask's brackets and the file is written.
+// A failure is reported on the page and nothing else changes. Where the
+// file went, for the confirmation.
+bool Saved = false;
+std::string SavedIn;
+
+bool SaveApplication(const std::string& directory) {
+  if (Open.page != EssayPage())
+    for (size_t i = 0; i < PageFields(Open.page).size(); ++i)
+      StoreField(FieldOf(Open.page, i), PageFields(Open.page)[i]);
   for (AnswerMember phone : {&A::VoicePhone, &A::DataPhone, &A::DaytimePhone, &A::BoardNumber})
     ApplicationAnswers.*phone = PictureOf(phone).GetPictureText();
-  if (int failure = WriteApplicationFile(); failure != 0) {
-    ShowSaveFailure(SaveFailureText(failure));
+  if (int failure = WriteApplicationFileIn(directory); failure != 0) {
+    ShowSaveFailure(SaveFailureText(failure, directory));
     return false;
   }
-  formkit::MainScreen.CursorHide();
-  SlideUpPage(ImageCells(ScreenImages[ThanksScreen]), PageIndicator::Shown, NoticePage,
-              ThanksPageCount, ConfirmationText());
-  WaitForEnterEscOrSpace();
+  Saved = true;
+  SavedIn = directory;
   return true;
+}
+
+// The thank-you screen with the confirmation, until Enter, Esc or Space.
+void ShowThanks() {
+  formkit::MainScreen.CursorHide();
+  SlideUpPage(GroupScreen(ThanksScreen), PageIndicator::Shown, NoticePage,
+              ThanksPageCount, ConfirmationText(SavedIn));
+  WaitForEnterEscOrSpace();
 }
 
 // While the pages run a 24-row terminal shows rows 2-25: row 1 is art, row
@@ -242,22 +299,35 @@ struct LowerRowsShown {
 
 }  // namespace
 
-uint8_t PageHook(uint16_t&, int&, int&, int16_t&) {
-  TakeDownSaveFailure();
-  const bool enable = GeneralInfoField(nullptr).GetValue() != "N";
+uint8_t PageHook(uint16_t& key, int&, int&, int16_t&) {
+  const bool tookDown = TakeDownSaveFailure();
+  const bool enable = GeneralInfoField(FieldExtra::SysOp).GetValue() != "N";
   GeneralInfoField(&A::BoardName).SetEnabled(enable);
   GeneralInfoField(&A::BoardNumber).SetEnabled(enable);
   switch (formkit::LastKey()) {
     case formkit::KeyPgUp: return PgUpCode;
     case formkit::KeyPgDn: return PgDnCode;
+    case formkit::KeyF10:
+    case KeyF9: {
+      // Saved here, while the form runs: a failure leaves the page as it
+      // is, the cursor where it was, and the key goes nowhere.
+      std::string directory;
+      if (formkit::LastKey() == KeyF9 && (directory = AskDirectory()).empty()) {
+        key = 0;
+        return formkit::ActionNone;
+      }
+      if (SaveApplication(directory)) return formkit::ActionFinish;
+      key = 0;
+      return formkit::ActionNone;
+    }
   }
-  return formkit::ActionNone;
+  return tookDown ? formkit::ActionRedraw : formkit::ActionNone;
 }
 
 void RunApplicationPages(int firstCategory, int lastCategory) {
   LowerRowsShown lowerRows;
   int pageCount = 2;
-  for (int k = 1; k <= CategoryCount; ++k) pageCount += CategorySet[size_t(k)] ? 1 : 0;
+  for (int k = 1; k < EssayPage(); ++k) pageCount += CategorySet[size_t(k)] ? 1 : 0;
   int page = GeneralInfo, number = 1, essayFrom = GeneralInfo;
   bool done = false;
 
@@ -274,7 +344,9 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
 
   while (!done) {
     Open = {page, number, pageCount, false};
-    const auto& fields = PageFields(std::min(page, MusicianPage));
+    const int Essay = EssayPage();
+    static const std::vector<PageField> none;
+    const auto& fields = page == Essay ? none : PageFields(page);
     formkit::NavKeysItem navKeys;
     navKeys.InitNavKeys();
     formkit::Form form;
@@ -292,14 +364,15 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
     }
     form.SetKeyHook(PageHook);
 
-    // A failed save goes back into the same form, the cursor in the field
-    // F10 was pressed in. The memo has stored the essay after every key.
-    uint8_t code;
-    do {
-      code = form.RunForm();
-      if (page != Essay)
-        for (size_t i = 0; i < fields.size(); ++i) StoreField(FieldOf(page, i), fields[i]);
-    } while (code == formkit::ActionFinish && !SaveApplication());
+    // F10 saves in the key hook; the form ends with 3 once it has. The
+    // memo has stored the essay after every key.
+    Saved = false;
+    const uint8_t code = form.RunForm();
+    // A save has stored the page already, and given the phone numbers
+    // their brackets.
+    if (page != Essay && !Saved)
+      for (size_t i = 0; i < fields.size(); ++i) StoreField(FieldOf(page, i), fields[i]);
+    if (code == formkit::ActionFinish && Saved) ShowThanks();
 
     switch (code) {
       case formkit::ActionEscape: done = true; break;
@@ -332,5 +405,5 @@ void RunApplicationPages(int firstCategory, int lastCategory) {
   }
   formkit::MainScreen.CursorHide();
   ShowLowerRowsWhenShort(false);
-  SlideDownPage(ImageCells(ScreenImages[MenuScreen]), PageIndicator::Hidden, 0, 1);
+  SlideDownPage(GroupScreen(MenuScreen), PageIndicator::Hidden, 0, 1);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "enlist/application_answers.h"
+#include "enlist/group_pack.h"
 #include "enlist/menu.h"
 #include "enlist/palette_effects.h"
 #include "enlist/screen_images.h"
@@ -26,7 +27,7 @@ constexpr unsigned HoldMs = 1000, PanStepMs = 20, AfterPanMs = 300, WhiteMs = 50
 // An 80x25 image into one half of the 160-column virtual screen, from
 // virtual row `firstRow` down.
 void CopyToHalf(ScreenImageIndex image, int half, int firstRow = 0) {
-  const uint8_t* cells = ImageCells(ScreenImages[image]);
+  const uint8_t* cells = GroupScreen(image);
   for (int r = 0; r < Rows; ++r)
     std::memcpy(VideoPages() + (r + firstRow) * VirtualRowBytes + half, cells + r * RowBytes,
                 RowBytes);
@@ -76,7 +77,7 @@ void PlayIntro() {
   LoadPalette(WhitePalette);
   PauseMs(WhiteMs);
 
-  std::memcpy(video, ImageCells(ScreenImages[MenuScreen]), PageBytes);
+  std::memcpy(video, GroupScreen(MenuScreen), PageBytes);
   ClearAnswers();  // once a run: answers outlast every trip into the pages
   CurrentEntry = 1;
   HighlightEntry(CurrentEntry);

@@ -1,10 +1,12 @@
 #include "enlist/menu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "enlist/form_pages.h"
+#include "enlist/group_pack.h"
 #include "enlist/screen_images.h"
 #include "enlist/video_effects.h"
 
@@ -15,7 +17,6 @@ namespace {
 
 constexpr uint8_t EntryAttr = 0x0A, HighlightAttr = 0x3A;
 constexpr uint8_t FrameAttr = 8, KeyNameAttr = 7, TickAttr = 7;
-constexpr int EntryRow = 20, EntryCount = 4;
 
 // Key bytes as ReadKeyCode gives them; an extended key's scan code follows
 // a 0.
@@ -30,31 +31,34 @@ constexpr int LeftOffset = 20, SelectedOffset = 50;
 constexpr char TopLeft = '\xDA', TopRight = '\xBF', BottomLeft = '\xC0', BottomRight = '\xD9',
                Horizontal = '\xC4', Vertical = '\xB3';
 
-// The four entries of row 20: the cells their highlight covers and the
-// categories they lead to.
-struct TopEntry {
-  int column, width;
-  int firstCategory, lastCategory;
-};
-constexpr TopEntry TopEntries[] = {
-    {}, {10, 10, 1, 3}, {21, 14, 4, 6}, {36, 22, 7, 8}, {59, 12, 9, 9},
-};
-constexpr int MusicianEntry = 4;
-
+// A sub-menu as its pop-up shows it: each line's text (padded to the
+// longest, a space each side) and the dotted template that leads to its box.
 struct SubMenu {
   int innerRows;
   int templateColumn;
-  std::string_view templateRow;  // dots up to column 56, the box in 57-59
-  std::vector<std::string_view> items;
-  int inviteOnlyItem;  // shows the notice instead of a tick; 0 for none
+  std::string templateRow;  // dots up to column 56, the box in 57-59
+  std::vector<std::string> items;
 };
-const SubMenu SubMenus[] = {
-    {},
-    {6, 42, "|08...............[ ]",
-     {" Ansi Artist     ", " RIPscrip Artist ", " VGA Artist      ", " ASCII Artist    "}, 4},
-    {5, 44, "|08.............[ ]", {" Loaders/Demos     ", " Apps/Utils        ", " BBS Mods (Brinic) "}, 0},
-    {4, 34, "|08.......................[ ]", {" Courier ", " Telecom "}, 0},
-};
+
+const MenuEntry& EntryOf(int entry) { return Group().entries[size_t(entry - 1)]; }
+int EntryCount() { return int(Group().entries.size()); }
+
+constexpr int ItemColumnFirst = 24, BoxColumn = 57;
+
+SubMenu SubMenuOf(const MenuEntry& entry) {
+  size_t longest = 0;
+  for (const SubMenuItem& item : entry.items) longest = std::max(longest, item.label.size());
+  SubMenu menu;
+  menu.innerRows = int(entry.items.size()) + 2;
+  for (const SubMenuItem& item : entry.items) {
+    std::string text = " " + item.label;
+    text.resize(longest + 2, ' ');
+    menu.items.push_back(text);
+  }
+  menu.templateColumn = ItemColumnFirst + int(longest) + 3;
+  menu.templateRow = "|08" + std::string(size_t(BoxColumn - menu.templateColumn), '.') + "[ ]";
+  return menu;
+}
 
 constexpr int PopupColumn = 22, PopupRow = 9, PopupWidth = 38;
 constexpr int ItemColumn = 24, FirstItemRow = 12, TickColumn = 58;
@@ -62,8 +66,6 @@ constexpr int ItemColumn = 24, FirstItemRow = 12, TickColumn = 58;
 const std::string HelpLine = std::string("|08 [|07") + "\x18\x19" +
                              "|08], [|07Space|08] selects, [|07CR|08] applies. ";
 
-constexpr std::string_view InviteOnlyNotice =
-    "The Kelp Productions (tm) ASCII Division is currently INVITE ONLY.";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
@@ -71,12 +73,15 @@ int HexValue(char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10; }
 
 void CopyScreen(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, PageBytes); }
 
-void ShowInviteOnlyNotice() {
+// A notice over the sub-menu (Kelp's: its ASCII division is invite only),
+// centred in its box.
+void ShowNotice(std::string_view notice) {
+  constexpr int NoticeColumn = 5, NoticeRow = 11, NoticeWidth = 68;
   uint8_t* video = VideoPages();
   CopyScreen(video + PageOneOffset, video);
-  DrawPopupBox(5, 11, 1, 68, "");
+  DrawPopupBox(NoticeColumn, NoticeRow, 1, NoticeWidth, "");
   CurrentAttr = KeyNameAttr;
-  PutText(7, 12, InviteOnlyNotice);
+  PutText(NoticeColumn + 1 + (NoticeWidth - int(notice.size())) / 2, NoticeRow + 1, notice);
   WaitAnyKey();
   CopyScreen(video, video + PageOneOffset);
 }
@@ -211,18 +216,23 @@ void WaitForEnterEscOrSpace() {
 }
 
 void HighlightEntry(int entry) {
-  PaintAttr(TopEntries[entry].column, EntryRow, TopEntries[entry].width, HighlightAttr);
+  PaintAttr(EntryOf(entry).column, MenuRow, EntryOf(entry).width, HighlightAttr);
 }
 
 void UnhighlightEntry(int entry) {
-  PaintAttr(TopEntries[entry].column, EntryRow, TopEntries[entry].width, EntryAttr);
+  PaintAttr(EntryOf(entry).column, MenuRow, EntryOf(entry).width, EntryAttr);
 }
 
 bool RunSubMenu(int entry) {
-  const SubMenu& menu = SubMenus[entry];
-  const TopEntry& top = TopEntries[entry];
+  const MenuEntry& top = EntryOf(entry);
+  const SubMenu menu = SubMenuOf(top);
   int count = int(menu.items.size());
-  auto flag = [&](int item) -> uint8_t& { return CategorySet[top.firstCategory - 1 + item]; };
+  // A notice's line has no flag: its box stays empty.
+  uint8_t noFlag = 0;
+  auto flag = [&](int item) -> uint8_t& {
+    int category = top.items[size_t(item - 1)].category;
+    return category ? CategorySet[size_t(category)] : (noFlag = 0);
+  };
 
   CopyScreen(MenuBackup.data(), VideoPages());
   DrawPopupBox(PopupColumn, PopupRow, menu.innerRows, PopupWidth, "");
@@ -236,14 +246,15 @@ bool RunSubMenu(int entry) {
   for (;;) {
     for (int k = 1; k <= count; ++k)
       PutText(TickColumn, FirstItemRow + k - 1, flag(k) ? "X" : " ");
-    result = RunChooser(count, ItemColumn, FirstItemRow, current, menu.items.data());
+    const std::vector<std::string_view> items(menu.items.begin(), menu.items.end());
+    result = RunChooser(count, ItemColumn, FirstItemRow, current, items.data());
     if (result <= SelectedOffset || result > SelectedOffset + count) break;
     current = result - SelectedOffset;
-    flag(current) ^= 1;
-    if (current == menu.inviteOnlyItem) {
-      ShowInviteOnlyNotice();
+    const SubMenuItem& item = top.items[size_t(current - 1)];
+    if (item.category)
       flag(current) ^= 1;
-    }
+    else
+      ShowNotice(item.notice);
   }
   bool go = result >= 1 && result <= count && AnyFlagSet(top.firstCategory, top.lastCategory);
   CopyScreen(VideoPages(), MenuBackup.data());
@@ -257,14 +268,14 @@ void RunMenu() {
     while (!chosen) {
       CategorySet.fill(0);
       switch (ReadMenuKey()) {
-        case KeyPrevious: MoveHighlight(CurrentEntry == 1 ? EntryCount : CurrentEntry - 1); break;
-        case KeyNext: MoveHighlight(CurrentEntry == EntryCount ? 1 : CurrentEntry + 1); break;
+        case KeyPrevious: MoveHighlight(CurrentEntry == 1 ? EntryCount() : CurrentEntry - 1); break;
+        case KeyNext: MoveHighlight(CurrentEntry == EntryCount() ? 1 : CurrentEntry + 1); break;
         case KeyFirst: if (CurrentEntry > 1) MoveHighlight(1); break;
-        case KeyLast: if (CurrentEntry < EntryCount) MoveHighlight(EntryCount); break;
+        case KeyLast: if (CurrentEntry < EntryCount()) MoveHighlight(EntryCount()); break;
         case KeyLeave: return;
         case KeyChoose:
-          if (CurrentEntry == MusicianEntry) {
-            Ticked(Category::Musician) = 1;
+          if (EntryOf(CurrentEntry).items.empty()) {  // one category, no sub-menu
+            CategorySet[size_t(EntryOf(CurrentEntry).firstCategory)] = 1;
             chosen = true;
           } else {
             chosen = RunSubMenu(CurrentEntry);
@@ -272,8 +283,7 @@ void RunMenu() {
           break;
       }
     }
-    CopyScreen(VideoPages(), ImageCells(ScreenImages[MenuScreen]));
-    RunApplicationPages(TopEntries[CurrentEntry].firstCategory,
-                        TopEntries[CurrentEntry].lastCategory);
+    CopyScreen(VideoPages(), GroupScreen(MenuScreen));
+    RunApplicationPages(EntryOf(CurrentEntry).firstCategory, EntryOf(CurrentEntry).lastCategory);
   }
 }

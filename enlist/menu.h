@@ -17,7 +17,7 @@ constexpr int KeyLeave = 0, KeyPrevious = 1, KeyNext = 2, KeyFirst = 3, KeyLast 
 // The menu screen under a pop-up, put back when it closes.
 extern std::array<uint8_t, PageBytes> MenuBackup;
 
-// The menu entry (1-4) the highlight is on; it survives every trip into a
+// The menu entry (from 1) the highlight is on; it survives every trip into a
 // sub-menu or the form pages.
 extern int CurrentEntry;
 
@@ -45,11 +45,11 @@ void WaitAnyKey();
 // Reads keys until Enter, Esc or Space.
 void WaitForEnterEscOrSpace();
 
-// Highlights menu entry `entry` (1-4), or takes its highlight off.
+// Highlights menu entry `entry` (from 1), or takes its highlight off.
 void HighlightEntry(int entry);
 void UnhighlightEntry(int entry);
 
-// The check-box pop-up of entry 1-3; true when it ended with Enter and one
+// The check-box pop-up of an entry with a sub-menu; true when it ended with Enter and one
 // of the entry's own boxes ticked, which stay ticked in CategorySet.
 bool RunSubMenu(int entry);
 

@@ -7,6 +7,10 @@ code page 437 (box and block characters written as themselves); bytes pass
 through unchanged.
 
     python3 tools/make_screen_images.py [output directory]
+    python3 tools/make_screen_images.py --lanternfish [output directory]
+
+The second form draws the screens of the example group pack, Lanternfish
+(enlist/packs/lanternfish).
 """
 
 import math
@@ -1500,11 +1504,233 @@ def all_screens():
     }
 
 
+# ---- Lanternfish, the example group pack (enlist/packs/lanternfish) ---------
+#
+# A pack's pictures leave blank what enlist draws from its GROUP.TXT: the
+# menu's entries on row 20, each category page's title and questions, the
+# essay's title and prompt. The questions below are placed as enlist lays
+# them out only so that the scenery keeps clear of them; they are blanked
+# again before the screens are written.
+
+LANTERN_FACE = {
+    "L": ["XX...", "XX...", "XX...", "XX...", "XXXXX"],
+    "A": [".XXX.", "XX..X", "XXXXX", "XX..X", "XX..X"],
+    "N": ["XX..X", "XXX.X", "XX.XX", "XX..X", "XX..X"],
+    "T": ["XXXXX", "..XX.", "..XX.", "..XX.", "..XX."],
+    "E": ["XXXXX", "XX...", "XXXX.", "XX...", "XXXXX"],
+    "R": ["XXXX.", "XX..X", "XXXX.", "XX.X.", "XX..X"],
+    "F": ["XXXXX", "XX...", "XXXX.", "XX...", "XX..."],
+    "I": ["XXXX.", ".XX..", ".XX..", ".XX..", "XXXX."],
+    "S": [".XXXX", "XX...", ".XXX.", "...XX", "XXXX."],
+    "H": ["XX..X", "XX..X", "XXXXX", "XX..X", "XX..X"],
+}
+
+# A lanternfish: dark body, its lure (y) glowing on a stalk (s).
+LANTERNFISH = ["       sy  ",
+               "  bbbbs    ",
+               " bBoBBbb  b",
+               "bBBBBBBbbbb",
+               " bddddbb  b",
+               "  d  d     "]
+DEEP = ramp(1, 0)
+
+
+def lantern_word(s, row, column, word, shades, shadow):
+    lines = ["  ".join(LANTERN_FACE[ch][k] for ch in word) for k in range(5)]
+    shade = [" " + line.replace("X", "s") for line in [""] + lines]
+    sprite(s, row, column, shade, {"s": shadow})
+    sprite(s, row, column, [line.replace("X", "%x" % shades[k]) for k, line in enumerate(lines)],
+           {"%x" % c: c for c in shades})
+
+
+def lantern_fish(s, row, column, glow=14, body=5, left=False):
+    pixels = mirrored(LANTERNFISH) if left else LANTERNFISH
+    sprite(s, row, column, pixels, {"b": body, "B": body + 8, "d": 1, "o": 15, "s": 8, "y": glow})
+
+
+def glints(s, rows, seed, keep=None, share=0.05):
+    """Specks of light drifting in the dark water."""
+    rng = random.Random(seed)
+    for r in rows:
+        for c in range(1, WIDTH + 1):
+            if rng.random() < share and not (keep and keep(r, c)) and s.cell(r, c)[0] == 32:
+                s.put(r, c, rng.choice(("·", "∙", ".")), attr(rng.choice((1, 5, 8, 13))))
+
+
+def lantern_backdrop():
+    s = Screen()
+    draw(s, [surface(0, 24, 3, steps=ramp(9, 1, 0))], rows=(1, 2))
+    lantern_word(s, 4, 2, "LANTERNFISH", (15, 13, 13, 5, 5), 1)
+    s.put(8, 24, "a p p l i c a t i o n   t o   t h e   d e e p", attr(5))
+    for row, column, left, glow in ((11, 6, False, 14), (13, 62, True, 11), (14, 34, False, 14)):
+        lantern_fish(s, row, column, glow, left=left)
+    glints(s, range(9, 18), 3, keep=lambda r, c: r in (8,) and 22 <= c <= 72)
+    s.put(16, 36, "≈ enlist v1.0 ≈", attr(13))
+    sand_band(s, 21, 7)
+    return s
+
+
+def lantern_menu(backdrop):
+    s = backdrop.copy()
+    grey, dark = 0x07, 0x08
+    s.put(18, 20, "[", dark)
+    s.put(18, 21, ARROWS, grey)
+    s.put(18, 24, "] Selects, [", dark)
+    s.put(18, 36, "CR", grey)
+    s.put(18, 38, "] Chooses, [", dark)
+    s.put(18, 50, "ESC", grey)
+    s.put(18, 53, "] Exits.", dark)
+    s.put(19, 20, "-" * 41, dark)
+    s.put(20, 1, " " * WIDTH, 0x0A)  # enlist draws the entries here
+    return s
+
+
+def lantern_logo():
+    """The intro in light grey: the name, then the deep beside it."""
+    logo, tail = Screen(), Screen()
+    lantern_word(logo, 8, 2, "LANTERNFISH", (7, 7, 7, 7, 7), 8)
+    logo.put(13, 28, "░▒▓  a n   e n l i s t   p a c k  ▓▒░", 7)
+    for row, column in ((3, 10), (18, 50), (20, 14)):
+        sprite(logo, row, column, LANTERNFISH, {"b": 7, "B": 7, "d": 8, "o": 15, "s": 8, "y": 15})
+    for row, column in ((4, 8), (10, 40), (16, 62), (19, 20)):
+        sprite(tail, row, column, mirrored(LANTERNFISH), {"b": 7, "B": 7, "d": 8, "o": 15, "s": 8, "y": 15})
+    glints(tail, range(1, 24), 9)
+    return logo, tail
+
+
+def lantern_tag(s):
+    s.put(2, 58, "·∙°", attr(5))
+    s.put(2, 62, " l a n t e r n ", attr(15, 1))
+    s.put(2, 78, "∙·", attr(5))
+
+
+def lantern_form(short, long_, seed, empty_rows=()):
+    """A category page: rules, the tag, and a fish or two where the
+    questions (laid out as enlist lays them) leave room."""
+    s = Screen()
+    end = "-─-──-───-──-─-─"
+    rule(s, 1, end)
+    rule(s, 3, end)
+    rule(s, 24, end)
+    lantern_tag(s)
+    placed = Screen()
+    row = 5
+    for label, width in short:
+        short_question(placed, row, label, width)
+        row += 1
+    for label, rows in long_:
+        row += 1
+        long_question(placed, row, label, range(row + 1, row + 1 + rows))
+        row += 1 + rows
+    for r in range(1, HEIGHT + 1):
+        for c in range(1, WIDTH + 1):
+            if placed.cell(r, c) != BLANK:
+                s.cells[r - 1][c - 1] = placed.cell(r, c)
+    free = room_of(s, empty_rows)
+    for k, (pixels_left, glow) in enumerate(((False, 14), (True, 11))):
+        place = find_room(free, 13, 3, rows=range(4, 23), columns=range(60 if k == 0 else 2, WIDTH),
+                          apart=1)
+        if place:
+            lantern_fish(s, place[0], place[1] + 1, glow, left=pixels_left)
+            free = room_of(s, empty_rows)
+    glints(s, range(4, 24), seed, keep=lambda r, c: not free(r, c), share=0.03)
+    for r in range(1, HEIGHT + 1):  # enlist draws the questions
+        for c in range(1, WIDTH + 1):
+            if placed.cell(r, c) != BLANK:
+                s.cells[r - 1][c - 1] = BLANK
+    return s
+
+
+def lantern_general_info():
+    s = Screen()
+    draw(s, [surface(0, 24, 5, steps=ramp(9, 1, 0))], rows=(1, 2))
+    lantern_word(s, 4, 2, "LANTERNFISH", (15, 13, 13, 5, 5), 1)
+    for row, column, left in ((10, 8, False), (11, 60, True)):
+        lantern_fish(s, row, column, left=left)
+    glints(s, range(9, 15), 5)
+    general_info_form(s)
+    return s
+
+
+def lantern_essay():
+    s = Screen()
+    end = "-─-──-───-──-─-─"
+    rule(s, 1, end)
+    rule(s, 3, end)
+    lantern_tag(s)
+    for row in range(8, 23):
+        box(s, row, 1, 78)
+    lantern_fish(s, 5, 66, left=True)
+    rule(s, 24, end)
+    return s
+
+
+def lantern_thanks():
+    s = Screen()
+    frame = attr(5)
+    s.put(4, 9, LOWER * 64, frame)
+    s.put(19, 9, UPPER * 64, frame)
+    for row in range(5, 19):
+        s.put(row, 9, FULL, frame)
+        s.put(row, 72, FULL, frame)
+    s.put(3, 22, "Thank you for applying to Lanternfish.", LABEL)
+    for row, text in {9: "Please add a few pieces of your work to the archive", 10: "with this application file.",
+                      12: "Send it to a Lanternfish member or upload it to",
+                      13: "The Abyssal Plain BBS, in the .ZIP format."}.items():
+        s.put(row, 17, text, LABEL)
+    lantern_fish(s, 6, 52, left=True)
+    glints(s, range(20, 25), 11)
+    return s
+
+
+def lantern_credits():
+    s = Screen()
+    lantern_word(s, 4, 2, "LANTERNFISH", (15, 13, 13, 5, 5), 1)
+    lantern_fish(s, 10, 34)
+    glints(s, range(9, 16), 13)
+    for row, (job, name) in zip((18, 19, 20), (("pack", "the enlist crew"), ("art", "make_screen_images"),
+                                               ("deep", "everyone below"))):
+        s.put(row, 25, job, attr(5))
+        s.put(row, 25 + len(job) + 1, "·" * (30 - len(job) - len(name) - 2), attr(8))
+        s.put(row, 55 - len(name), name, attr(13))
+    return s
+
+
+def lantern_screens():
+    backdrop = lantern_backdrop()
+    logo, tail = lantern_logo()
+    return {
+        "MENU": lantern_menu(backdrop),
+        "BACKDROP": backdrop,
+        "LOGO": logo,
+        "LOGOTAIL": tail,
+        "GENINFO": lantern_general_info(),
+        "PIXEL": lantern_form([("Years pushing pixels", 4), ("Your first release (month/day/year)", 12),
+                               ("Do you draw in 256 colours?", 3), ("Favourite paint program", 22)],
+                              [("Where can we see your work (a BBS, a diskmag, a party) :", 2),
+                               ("Anything else :", 2)], 21),
+        "TEXTART": lantern_form([("Years drawing in text mode", 4), ("Fonts you draw in (80x25, 80x50...)", 22),
+                                 ("Do you draw with iCE colours?", 3)],
+                                [("Your three best pieces :", 3), ("Anything else :", 2)], 22),
+        "MUSIC": lantern_form([("Tracker you compose in", 22), ("Songs released", 5), ("Phone for the party line", 22),
+                               ("Can you play live at a party?", 3)],
+                              [("Styles you write :", 1), ("Anything else :", 2)], 23),
+        "ESSAY": lantern_essay(),
+        "THANKS": lantern_thanks(),
+        "CREDITS": lantern_credits(),
+    }
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "enlist", "images")
+    args = sys.argv[1:]
+    pack = args[0] == "--lanternfish" if args else False
+    if pack:
+        args = args[1:]
+    default = ("enlist", "packs", "lanternfish") if pack else ("enlist", "images")
+    out = args[0] if args else os.path.join(here, "..", *default)
     os.makedirs(out, exist_ok=True)
-    for name, screen in all_screens().items():
+    for name, screen in (lantern_screens() if pack else all_screens()).items():
         with open(os.path.join(out, name + ".BIN"), "wb") as f:
             f.write(screen.to_bytes())
 

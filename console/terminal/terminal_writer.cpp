@@ -433,6 +433,12 @@ std::string TerminalWriter::Update(const TextFrame& frame, const FontRam& font) 
                                          [std::clamp(frame.cursorColumn, 0, ScreenColumns - 1)];
       const DacColor& c = frame.colors[under.attribute & 0x0F];
       uint32_t rgb = uint32_t(Scale(c.red)) << 16 | uint32_t(Scale(c.green)) << 8 | Scale(c.blue);
+      // xterm draws a block cursor of its own default background colour as
+      // the cell's background: white in a default xterm (black on white),
+      // so the insert block vanished on white text. Default backgrounds are
+      // white or black nearly everywhere; those two go one step off.
+      if (rgb == 0xFFFFFFu) rgb = 0xFEFEFEu;
+      if (rgb == 0x000000u) rgb = 0x010101u;
       if (rgb != cursorColor_) {
         char setColour[32];
         std::snprintf(setColour, sizeof setColour, "\x1b]12;#%06X\x1b\\", unsigned(rgb));

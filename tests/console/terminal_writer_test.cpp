@@ -14,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "console/default_font.h"
+#include "tests/support/cases.h"
 #include "tests/support/headless.h"
 #include "tests/support/vterm_oracle.h"
 
@@ -214,6 +215,37 @@ TEST(TerminalWriterBytes, SmallChangesWriteTheseBytes) {
       EXPECT_EQ(Escaped(writer.Update(frame, font)), Escaped(c.steps[i].bytes)) << "step " << i;
     }
   }
+}
+
+// A default xterm (black on white) draws a block cursor whose colour is its
+// own background as the cell's background: a white insert block on white
+// text showed only as the character vanishing. White and black, the usual
+// default backgrounds, go one step off; other colours stay the text's.
+TEST(TerminalWriterBytes, ACursorOnWhiteOrBlackTextIsOneStepOffTheirColour) {
+  struct Case {
+    std::string name;
+    uint8_t attribute;
+    std::string colour;
+  };
+  testing_support::ForEachCase(
+      std::vector<Case>{{"white on black", 0x0F, "#FEFEFE"},
+                        {"black on cyan", 0x30, "#010101"},
+                        {"yellow on blue", 0x1E, "#FFFF55"},
+                        {"dark grey on black", 0x08, "#555555"}},
+      [](const Case& c) {
+        for (int bottom : {15, 14}) {  // the insert block, the underline
+          TerminalWriter writer(ColorMode::TrueColor);
+          TextFrame frame = BlankFrame();
+          FontRam font = StandardFont();
+          frame.cells[3][5] = {'.', c.attribute};
+          frame.cursorRow = 3, frame.cursorColumn = 5;
+          frame.cursorStyled = true, frame.cursorTop = bottom == 15 ? 8 : 13,
+          frame.cursorBottom = bottom;
+          const std::string bytes = writer.Update(frame, font);
+          EXPECT_NE(bytes.find("\x1b]12;" + c.colour + "\x1b\\"), std::string::npos)
+              << Escaped(bytes);
+        }
+      });
 }
 
 TEST(TerminalWriterBytes, SizeTargets) {

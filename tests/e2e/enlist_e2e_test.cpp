@@ -266,3 +266,27 @@ TEST(EnlistInTmux, At80x24AnUnwritableDirectoryIsReportedAndF10TriesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another group's pack: its menu on row 20, its sub-menu, and back out.
+TEST(EnlistInTmux, TheLanternfishPackShowsItsMenu) {
+  TmuxSession tmux(80, 25);
+  tmux.Run(std::string(ENLIST_PATH) + " --group " + TEST_SOURCE_DIR + "/enlist/packs/lanternfish");
+  ASSERT_TRUE(tmux.WaitForText("Music", 30000)) << tmux.Capture();
+  const std::string entries = tmux.Lines()[19];
+  EXPECT_NE(entries.find("Art"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("Music"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("Telecommunications"), std::string::npos) << entries;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Text Mode Art")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitForText("Photography"));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForGone("Text Mode Art")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("everyone below", 5000)) << tmux.Capture();
+  tmux.SendKeys({"Enter"});
+  EXPECT_EQ(tmux.WaitForExit(10000), 0);
+}
+
+}  // namespace

@@ -412,3 +412,45 @@ TEST(FormPages, AnswersOutlastThePagesAndTheMusicianSeesTheAnsiAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a save the current directory refuses, the report offers another
+// directory (F9): it is asked on row 25, the file goes there, and every
+// answer is kept; Esc on the question goes back to the page.
+TEST(FormPages, AfterAFailedSaveF9SavesIntoAnotherDirectory) {
+  WorkDir dir;
+  testing_support::TempDir elsewhere;
+  std::filesystem::permissions(".", std::filesystem::perms(0555));
+  std::filesystem::permissions(elsewhere.path, std::filesystem::perms(0777));
+  PagesRun r({9}, 9, 9);
+  r.Type("Tin Soldier");
+  r.Press({Tab});
+  r.Type("ts");
+  enlist_test::AsNobody nobody;
+  r.Press({F10});
+  EXPECT_NE(RowText(24).find("F10 tries again, F9 saves it in another directory."), std::string::npos)
+      << RowText(24);
+  EXPECT_EQ(AttrAt(1, 24), 0x4F);
+  r.Press({Key(PcKey::F9)});
+  EXPECT_EQ(TextAt(2, 25, 18), "Save in directory:");
+  EXPECT_EQ(TextAt(1, 24, 21), "Additional Comments :") << "row 24 is the page's again";
+  r.Press({Esc});
+  EXPECT_EQ(Indicator(), "pgup/dn to advance pages - page 1 of 3") << "taken back";
+  EXPECT_EQ(CursorNow().row, 17);
+
+  r.Press({Key(PcKey::F9), Char('d', ShiftAlt)});
+  r.Type(elsewhere.path);
+  r.Press({Enter});
+  const std::string confirmation = ConfirmationText(elsewhere.path);
+  EXPECT_EQ(confirmation, "I have created TS-KELP.APP in " + elsewhere.path + ".");
+  EXPECT_EQ(TextAt(17, 16, int(confirmation.size())), confirmation);
+  EXPECT_NE(ReadFile(elsewhere.path + "/TS-KELP.APP").find("Handle        : Tin Soldier "),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing left in the refused directory";
+  r.Press({Enter});
+  EXPECT_TRUE(r.returned);
+  EXPECT_EQ(ApplicationAnswers.Handle, "Tin Soldier");
+}
+
+}  // namespace
