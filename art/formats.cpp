@@ -20,7 +20,9 @@ constexpr std::string_view None;
 
 // name, data type, file type, any file type, signature, extensions, reader, sizes
 constexpr Format Table[] = {
-    // Text art, drawn.
+    // Text art, drawn. Plain text claims no extension: without a record a
+    // .TXT or .NFO is read as ANSI, which draws text without escapes alike
+    // and the escapes such files often hold as their authors saw them.
     {"Plain text", Character, 0, false, None, None, ReadPlainText, nullptr},
     {"ANSI", Character, 1, false, None, ".ans", ReadAnsi, AnsiSizes},
     {"ANSiMation", Character, 2, false, None, None, ReadAnsi, nullptr},
