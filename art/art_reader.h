@@ -1,7 +1,8 @@
 // Reads text art (ANSI, plain text, binary text, XBIN) into a canvas of
 // character and attribute cells, as the scene's viewers on a PC showed it.
 // Knows nothing of a screen and never prints: the caller shows the canvas
-// and words what went wrong.
+// and words what went wrong. Which formats there are, and how a file's
+// format is decided, is art/formats.h; each reader has a file of its own.
 #pragma once
 
 #include <array>
@@ -58,12 +59,24 @@ enum class ReadResult {
   Damaged,    // an XBIN whose header or font is cut short or malformed
 };
 
-// Reads `bytes` (the file up to its SAUCE data) as `description` says.
-// The canvas is at least 1 x 1 after a successful read.
+// Reads `bytes` (the file up to its SAUCE data) as `description` says,
+// with the reader of its format. The canvas is at least 1 x 1 after a
+// successful read.
 ReadResult ReadArt(std::span<const uint8_t> bytes, const ArtDescription& description, Canvas& canvas);
 
-// For a file without a record: XBIN by its signature, binary text (160
-// columns) by a ".bin" name, else ANSI.
+// What to read a file as. `record` is what its SAUCE record says, or null
+// when it has none. A record of a type prism draws is taken as it is. A
+// file without a record, and one whose record says DataType 0, a text type
+// without a viewer or a type SAUCE does not define while its contents are
+// art (ContentsAreArt), is read as DescribeWithoutRecord says, still ending
+// at the record's FileSize. A record that says picture, sound, archive or
+// program is believed: ReadArt then finds no viewer.
+ArtDescription DescribeFile(const ArtDescription* record, std::span<const uint8_t> bytes,
+                            std::string_view fileName);
+
+// For a file without a record: a drawable format by its signature (XBIN),
+// else one without a signature by the name's extension (".bin": binary
+// text, 160 columns), else ANSI.
 ArtDescription DescribeWithoutRecord(std::span<const uint8_t> bytes, std::string_view fileName);
 
 // The record's flags as the art reads them.

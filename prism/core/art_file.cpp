@@ -32,27 +32,27 @@ std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
   std::vector<uint8_t> bytes(size_t(std::min<long>(status.st_size, MaxArtFileBytes)));
   const long got = sauce::ReadAt(fd, bytes.data(), bytes.size(), 0);
   const int error = errno;
-  sauce::Record record;
+  sauce::Record sauceRecord;
   sauce::Place place;
-  const bool hasRecord = sauce::Find(fd, status.st_size, record, nullptr, place);
+  const bool hasRecord = sauce::Find(fd, status.st_size, sauceRecord, nullptr, place);
   close(fd);
   if (got < 0) return ReasonOf(error);
   bytes.resize(size_t(got));
 
-  art::ArtDescription description;
+  art::ArtDescription record;
   if (hasRecord) {
     // The art is what comes before the SAUCE data; FileSize ends it sooner
     // only when it is where that data begins (or the end-of-file byte).
     const int64_t sauceStart = sauce::DataStart(place);
     if (int64_t(bytes.size()) > sauceStart) bytes.resize(size_t(sauceStart));
-    description.dataType = record.DataType;
-    description.fileType = record.FileType;
-    description.tinfo1 = record.TInfo1;
-    description.flags = record.Flags;
-    if (sauce::FileSizeConsistent(record.FileSize, place)) description.fileSize = uint32_t(record.FileSize);
-  } else {
-    description = art::DescribeWithoutRecord(bytes, fileName);
+    record.dataType = sauceRecord.DataType;
+    record.fileType = sauceRecord.FileType;
+    record.tinfo1 = sauceRecord.TInfo1;
+    record.flags = sauceRecord.Flags;
+    if (sauce::FileSizeConsistent(sauceRecord.FileSize, place)) record.fileSize = uint32_t(sauceRecord.FileSize);
   }
+  // A record that says nothing of the art gives way to the contents.
+  const art::ArtDescription description = art::DescribeFile(hasRecord ? &record : nullptr, bytes, fileName);
   switch (art::ReadArt(bytes, description, canvas)) {
     case art::ReadResult::Ok:
       return {};

@@ -1,5 +1,5 @@
-// An art file read into a canvas, as its record says (a file without one
-// by its contents and name).
+// An art file read into a canvas, as its record says (a file without one,
+// or whose record says nothing of art, by its contents and name).
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 // (art::MaxColumns x art::MaxRows) cut long before on any real art.
 constexpr long MaxArtFileBytes = 64L << 20;
 
-// Reads the art of `fileName` as its record says (a file without one by its
-// contents and name). Empty on success, else the reason in words.
+// Reads the art of `fileName` as art::DescribeFile says: as its record says,
+// or by its contents and name. Empty on success, else the reason in words.
 std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas);
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <span>
 #include <string_view>
 
+#include "art/formats.h"
 #include "prism/core/ini_config.h"
-#include "prism/core/text_ops.h"
-#include "sauce/content_readers.h"
 #include "sauce/detector.h"
 #include "sauce/regular_file.h"
 
@@ -25,7 +25,8 @@ void PutField(char* field, size_t width, std::string_view text) {
   std::memcpy(field, text.data(), std::min(width, text.size()));
 }
 
-// The text after the first "." of the name; empty without one.
+// The text after the first "." of the name, as the detector's name takes
+// it; empty without one.
 std::string Extension(const std::string& fileName) {
   const size_t dot = fileName.find('.');
   return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
@@ -42,9 +43,35 @@ sauce::Result TakeFileFacts(int fd, sauce::Record& r, uint8_t* head, size_t& hea
   std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday);
   std::memcpy(r.Date, date, sizeof r.Date);
-  const long got = sauce::ReadAt(fd, head, sauce::ContentHeadBytes, 0);
+  const long got = sauce::ReadAt(fd, head, art::ContentHeadBytes, 0);
   headBytes = got > 0 ? size_t(got) : 0;
   return {};
+}
+
+// DataType and FileType from the INI's FILETYPE entries that list the
+// name's extension (the last one in the file decides), then the sizes the
+// contents give for that type. When no entry lists it, the extension as
+// the art formats know it picks the sizes and the type stays 0.
+void TakeTypeAndSizes(std::string_view fileName, std::span<const uint8_t> head, sauce::Record& r) {
+  const std::string_view extension = art::ExtensionOf(fileName);
+  if (extension.empty()) return;
+  bool typed = false;
+  for (const FileTypeEntry& e : FileTypeTable)
+    // Codes that do not fit the record's bytes are passed over.
+    if (art::ListsExtension(e.Extensions, extension) && e.DataType <= 255 && e.FileType <= 255) {
+      r.DataType = uint8_t(e.DataType);
+      r.FileType = uint8_t(e.FileType);
+      typed = true;
+    }
+  const art::Format* format = typed ? art::FormatOfType(r.DataType, r.FileType) : art::FormatOfExtension(extension);
+  if (!format || !format->sizes) return;
+  art::ContentSizes sizes{r.FileType, r.TInfo1, r.TInfo2, r.TInfo3};
+  format->sizes(head, sizes);
+  // Binary text's width; a record whose type is still 0 holds none.
+  if (typed) r.FileType = sizes.fileType;
+  r.TInfo1 = sizes.tinfo1;
+  r.TInfo2 = sizes.tinfo2;
+  r.TInfo3 = sizes.tinfo3;
 }
 
 }  // namespace
@@ -63,7 +90,7 @@ sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionF
   // Opened as for writing, although nothing is written: a file that cannot
   // be written gets no size, date or picture size. One open for all three.
   sauce::Result result;
-  uint8_t head[sauce::ContentHeadBytes];
+  uint8_t head[art::ContentHeadBytes];
   size_t headBytes = 0;
   if (const int fd = sauce::OpenRegularFile(path, true); fd < 0) {
     result = {sauce::Fault::Open, errno};
@@ -77,18 +104,10 @@ sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionF
     }
   }
 
-  // A name ending in "." has no extension: it would match every entry.
+  // No extension (no ".", or nothing after it): no type, sizes or detector.
   const std::string extension = Extension(fileName);
   if (extension.empty()) return result;
-  const std::string dotted = "." + extension;
-  for (const FileTypeEntry& e : FileTypeTable)
-    // Codes that do not fit the record's bytes are passed over.
-    if (e.Extensions.find(dotted) != std::string::npos && e.DataType <= 255 && e.FileType <= 255) {
-      r.DataType = uint8_t(e.DataType);
-      r.FileType = uint8_t(e.FileType);
-    }
-  if (const sauce::ContentReader reader = sauce::ContentReaderFor(UpperText(extension)))
-    reader({head, headBytes}, r);
+  TakeTypeAndSizes(fileName, {head, headBytes}, r);
   const std::string detector = DetectorPath(DetectorHome.empty() ? ProgramPath() : DetectorHome, fileName);
   if (!detector.empty()) sauce::RunDetector(detector, path, r);
   return result;

@@ -208,13 +208,21 @@ TEST(Xbin, PaletteFontAndNonBlinkMode) {
 TEST(Xbin, DamagedHeadersAreRefused) {
   ArtDescription d;
   d.dataType = 6;
-  for (const std::string& bytes : {std::string("XBIN\x1A\x01"), std::string("XBIX\x1A\x01\x00\x01\x00\x10\x00"),
-                                   Xbin(0, 1, 16, 0, "A\x07"), Xbin(1, 1, 16, 0x01, "short palette"),
-                                   Xbin(1, 1, 0, 0x02, std::string(4096, 'x')),
-                                   Xbin(1, 1, 16, 0x02, std::string(4095, 'x'))}) {
-    Canvas canvas;
-    EXPECT_EQ(ReadArt(Bytes(bytes), d, canvas), ReadResult::Damaged);
-  }
+  struct Case {
+    std::string name, bytes;
+  };
+  ForEachCase(std::vector<Case>{
+                  {"header cut short", std::string("XBIN\x1A\x01")},
+                  {"wrong signature", std::string("XBIX\x1A\x01\x00\x01\x00\x10\x00")},
+                  {"width 0", Xbin(0, 1, 16, 0, "A\x07")},
+                  {"palette cut short", Xbin(1, 1, 16, 0x01, "short palette")},
+                  {"font of 0 lines", Xbin(1, 1, 0, 0x02, std::string(4096, 'x'))},
+                  {"font one byte short", Xbin(1, 1, 16, 0x02, std::string(4095, 'x'))},
+              },
+              [&](const Case& c) {
+                Canvas canvas;
+                EXPECT_EQ(ReadArt(Bytes(c.bytes), d, canvas), ReadResult::Damaged);
+              });
 }
 
 TEST(ArtReader, HostileFilesStayWithinBounds) {

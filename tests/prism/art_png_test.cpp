@@ -255,6 +255,23 @@ TEST(ArtPng, CraftedFilesCellByCell) {
   ExpectSameCells(dir.path + "/OWN.XB", {"-t", "xb"});
 }
 
+// What a file is when no record says: a .BIN without one (ansilove's own
+// width for binary text is 160 columns too), and ANSI whose record's
+// DataType is 0, drawn as ansilove draws it from its name.
+TEST(ArtPng, FilesTheirContentsDescribeCellByCell) {
+  TempDir dir("art_png_contents");
+  std::string bin;
+  for (int i = 0; i < 160 * 3; ++i) bin += {char(i * 11 % 256), char(i * 7 % 128)};
+  WriteFile(dir.path + "/NOREC.BIN", bin);
+  ExpectSameCells(dir.path + "/NOREC.BIN", {"-t", "bin"});
+
+  std::string ansi;
+  for (int colour = 0; colour < 8; ++colour)
+    ansi += "\x1B[0;1;3" + std::to_string(colour) + ";4" + std::to_string(7 - colour) + "mold \xDB\xB1\r\n";
+  WriteFile(dir.path + "/UNDEF.ANS", WithSauce(ansi, 0, 0, 0, 0));
+  ExpectSameCells(dir.path + "/UNDEF.ANS", {"-S"});
+}
+
 // A 512-glyph XBIN: attribute bit 3 draws from the font's second half and
 // leaves the foreground among palette colours 0-7, as the format has it.
 TEST(ArtPng, FiveHundredTwelveGlyphFontDrawsBothHalves) {

@@ -23,6 +23,7 @@ using testing_support::AttrAt;
 using testing_support::CharAt;
 using testing_support::ForEachCase;
 using testing_support::PageNow;
+using testing_support::ReadFile;
 using testing_support::TextAt;
 using testing_support::WriteFile;
 
@@ -225,6 +226,98 @@ TEST(ArtViewer, WhatCannotBeShownIsSaidAndTheListCarriesOn) {
         run.Press(PcKey::Enter);
         EXPECT_EQ(PageNow(), list);
         EXPECT_EQ(run.Quit(), 0);
+      });
+}
+
+// A .BIN without a record shows at 160 columns; the first record the form
+// gives it (autodetection with the INI beside prism) says the same width,
+// so F3 after F10 shows it as before. Its name's last dot decides.
+TEST(ArtViewer, ABinShowsAtOneWidthBeforeAndAfterItsFirstRecord) {
+  struct Case {
+    std::string name;  // the file's
+  };
+  ForEachCase(std::vector<Case>{{"FRAME.BIN"}, {"frame.v2.bin"}}, [](const Case& c) {
+    WorkDirectory dir;
+    std::string cells;
+    for (int i = 0; i < 160 * 3; ++i) cells += {char('A' + i % 26), char(0x1F)};
+    WriteFile(c.name, cells);
+    PrismRun run;
+    run.Press(PcKey::Down, FirstFile);
+    run.Press(PcKey::F3);
+    EXPECT_NE(StatusText().find("  160x3  rows 1-3  columns 1-80 "), std::string::npos) << StatusText();
+    EXPECT_EQ(CharAt(1, 2), 'A' + 160 % 26);
+    run.Press(PcKey::Esc);
+
+    run.Press(PcKey::Enter);  // the form, with autodetection's record
+    run.Press(PcKey::F10);
+    const std::string written = ReadFile(c.name);
+    ASSERT_EQ(written.size(), cells.size() + 1 + 128);
+    EXPECT_EQ(written[written.size() - 128 + 94], 5);   // DataType: binary text
+    EXPECT_EQ(written[written.size() - 128 + 95], 80);  // FileType: 160 columns
+
+    run.Press(PcKey::F3);
+    EXPECT_NE(StatusText().find("  160x3  rows 1-3  columns 1-80 "), std::string::npos) << StatusText();
+    EXPECT_EQ(CharAt(1, 2), 'A' + 160 % 26);
+    run.Press(PcKey::Esc);
+    EXPECT_EQ(run.Quit(), 0);
+  });
+}
+
+// Old packs are full of records whose DataType is 0 ("undefined"), or
+// whose type has no viewer: their art is shown as a file without a record
+// is, unless the contents are a picture, an archive or a program. A record
+// that says picture keeps saying there is no viewer.
+TEST(ArtViewer, ARecordThatSaysNothingOfArtGivesWayToTheContents) {
+  auto record = [](uint8_t dataType, uint8_t fileType) {
+    RecordBytes r;
+    r.dataType = dataType;
+    r.fileType = fileType;
+    return r;
+  };
+  std::string bin;
+  for (int i = 0; i < 160 * 2; ++i) bin += {'B', char(0x4E)};
+  // Shown: the status line's start and the first cell; else the message.
+  struct Case {
+    std::string name, file, bytes, status;
+    char first;
+    uint8_t attribute;
+    std::string message;
+  };
+  const std::string ansi = "\x1B[1;33mOLD";
+  ForEachCase(
+      std::vector<Case>{
+          {"DataType 0 over ANSI", "OLD.ANS", WithSauce(ansi, record(0, 0)), " OLD.ANS  80x1  ", 'O', 0x0E, ""},
+          {"DataType 0 over binary text", "OLD.BIN", WithSauce(bin, record(0, 0)), " OLD.BIN  160x2  ", 'B', 0x4E,
+           ""},
+          {"RIPscrip's type over text", "OLD.RIP", WithSauce(ansi, record(1, 3)), " OLD.RIP  80x1  ", 'O', 0x0E, ""},
+          {"an undefined type over text", "OLD.ANS", WithSauce(ansi, record(99, 1)), " OLD.ANS  80x1  ", 'O', 0x0E,
+           ""},
+          {"XBIN! is not an XBIN", "BANG.XB", "XBIN!OLD", " BANG.XB  80x1  ", 'X', 0x07, ""},
+          {"DataType 0 over a GIF", "OLD.GIF", WithSauce("GIF89a", record(0, 0)), "", 0, 0,
+           "no viewer for data type 0, file type 0"},
+          {"a picture's type over text", "PIC.GIF", WithSauce(ansi, record(2, 0)), "", 0, 0,
+           "no viewer for data type 2, file type 0"},
+          {"XBIN! with an XBIN record", "BANG.XB", WithSauce("XBIN!OLD", record(6, 0)), "", 0, 0,
+           "damaged XBIN header, palette or font"},
+      },
+      [](const Case& c) {
+        WorkDirectory dir;
+        WriteFile(c.file, c.bytes);
+        PrismRun run;
+        run.Press(PcKey::Down, FirstFile);
+        run.Press(PcKey::F3);
+        if (c.message.empty()) {
+          EXPECT_EQ(StatusText().substr(0, c.status.size()), c.status);
+          EXPECT_EQ(CharAt(1, 1), c.first);
+          EXPECT_EQ(AttrAt(1, 1), c.attribute);
+          run.Press(PcKey::Esc);
+        } else {
+          EXPECT_EQ(run.Status(), MessageRow("Can't view " + c.file + ": " + c.message));
+          run.Press(PcKey::Enter);
+        }
+        EXPECT_EQ(run.Quit(), 0);
+        // --png reads the file the same way.
+        EXPECT_EQ(WriteArtPng("out.png", c.file), c.message.empty() ? "" : c.file + ": " + c.message);
       });
 }
 

@@ -122,11 +122,13 @@ TEST(Autodetect, FileTypeByExtension) {
     std::string name;
     int dataType, fileType;
   };
+  // Extensions are compared whole and in any case: ".ans" is the later
+  // entry's too, and ".AN" or ".X" is no one's.
   ForEachCase(std::vector<Case>{{"A.ANS", 1, 9},
-                                {"A.ans", 1, 1},
-                                {"A.AN", 1, 9},     // a substring matches
+                                {"A.ans", 1, 9},
+                                {"A.AN", 0, 0},
                                 {"A.GIF", 2, 0},
-                                {"A.X", 6, 0},
+                                {"A.X", 0, 0},
                                 {"A.", 0, 0},        // no extension matches nothing
                                 {"A.MOD", 0, 0},
                                 {"NOEXT", 0, 0}},
@@ -135,6 +137,37 @@ TEST(Autodetect, FileTypeByExtension) {
                 const sauce::Record r = Detect(c.name);
                 EXPECT_EQ(r.DataType, c.dataType);
                 EXPECT_EQ(r.FileType, c.fileType);
+              });
+}
+
+// The extension is the text after the last dot, compared whole with each
+// extension an entry lists and without regard to case.
+TEST(Autodetect, TheLastDotsExtensionComparedWhole) {
+  WorkDirectory dir;
+  Settings settings({{1, 1, "ANSi", ".ANS.ans"},
+                     {7, 3, "ARC", ".ARC.arc"},
+                     {6, 0, "XBin", ".XB.xb"},
+                     {1, 0, "ASCII", ".ASC .TXT"}});
+  struct Case {
+    std::string name;
+    int dataType, fileType;
+    uint16_t tinfo1;
+  };
+  ForEachCase(std::vector<Case>{{"x.cp437.ans", 1, 1, 80},
+                                {"x.v2.ans", 1, 1, 80},
+                                {"X.V2.Ans", 1, 1, 80},
+                                {"x.a", 0, 0, 0},     // not an ARC archive
+                                {"x.AR", 0, 0, 0},
+                                {"A.X", 0, 0, 0},     // not an XBIN
+                                {"notes.txt", 1, 0, 0},
+                                {"x.ans.bak", 0, 0, 0},
+                                {"x.ans.", 0, 0, 0}},
+              [](const Case& c) {
+                WriteFile(c.name, "x");
+                const sauce::Record r = Detect(c.name);
+                EXPECT_EQ(r.DataType, c.dataType);
+                EXPECT_EQ(r.FileType, c.fileType);
+                EXPECT_EQ(r.TInfo1, c.tinfo1);
               });
 }
 
@@ -203,6 +236,72 @@ TEST(Autodetect, PictureSizesFromTheContents) {
         EXPECT_EQ(r.TInfo2, c.tinfo2);
         EXPECT_EQ(r.TInfo3, c.tinfo3);
       });
+}
+
+// The sizes follow the type the INI gives a file (its name's extension only
+// when no entry lists it): .JPEG and .JPG alike, any extension the INI calls
+// a JPEG, and an XBIN only with its whole signature, "XBIN" and Ctrl-Z.
+TEST(Autodetect, PictureSizesFollowTheFileType) {
+  WorkDirectory dir;
+  const std::string jpeg = Jpeg("", 640, 480);
+  const std::string xbin = std::string("XBIN\x1A\x50\x00\x19\x00\x10\x00", 11);
+  struct Case {
+    std::string name, file, bytes;
+    std::vector<FileTypeEntry> fileTypes;
+    int dataType, fileType;
+    uint16_t tinfo1, tinfo2, tinfo3;
+  };
+  const std::vector<FileTypeEntry> ini{{2, 11, "JPG", ".JPG.jpg.JPEG.jpeg"}, {2, 10, "PNG", ".PNG.png"},
+                                       {6, 0, "XBin", ".XB.xb"}, {2, 0, "GIF", ".GIF.gif"},
+                                       {1, 1, "ANSi", ".ANS.ans.PIC"}};
+  ForEachCase(
+      std::vector<Case>{
+          {".JPG", "A.JPG", jpeg, ini, 2, 11, 640, 480, 24},
+          {".JPEG", "B.JPEG", jpeg, ini, 2, 11, 640, 480, 24},
+          {".jpeg", "c.jpeg", jpeg, ini, 2, 11, 640, 480, 24},
+          {".JPEG without settings", "D.JPEG", jpeg, {}, 0, 0, 640, 480, 24},
+          {"a JPEG the INI names .PHO", "E.PHO", jpeg, {{2, 11, "JPG", ".PHO"}}, 2, 11, 640, 480, 24},
+          {"JPEG bytes the INI calls PNG", "F.PNG", jpeg, ini, 2, 10, 0, 0, 0},
+          {"ANSI sizes for what the INI calls ANSI", "G.PIC", "x", ini, 1, 1, 80, 25, 0},
+          {"XBIN", "A.XB", xbin, ini, 6, 0, 80, 25, 0},
+          {"XBIN! is no XBIN", "B.XB", "XBIN!" + xbin.substr(5), ini, 6, 0, 0, 0, 0},
+      },
+      [](const Case& c) {
+        Settings settings(c.fileTypes);
+        WriteFile(c.file, c.bytes);
+        const sauce::Record r = Detect(c.file);
+        EXPECT_EQ(r.DataType, c.dataType);
+        EXPECT_EQ(r.FileType, c.fileType);
+        EXPECT_EQ(r.TInfo1, c.tinfo1);
+        EXPECT_EQ(r.TInfo2, c.tinfo2);
+        EXPECT_EQ(r.TInfo3, c.tinfo3);
+      });
+}
+
+// Binary text has no width of its own: a first record gives it the width a
+// .BIN without a record is shown at (160 columns, FileType 80), whichever
+// width's entry the INI lets claim the extension.
+TEST(Autodetect, BinaryTextGetsTheWidthItIsShownAt) {
+  WorkDirectory dir;
+  struct Case {
+    std::string name, file;
+    std::vector<FileTypeEntry> fileTypes;
+    int dataType, fileType;
+  };
+  ForEachCase(std::vector<Case>{
+                  {"the 80-column entry", "A.BIN", {{5, 40, "Width80", ".BIN.bin"}}, 5, 80},
+                  {"the 160-column entry", "B.bin", {{5, 80, "Width160", ".BIN.bin"}}, 5, 80},
+                  {"two dots", "C.V2.BIN", {{5, 40, "Width80", ".BIN.bin"}}, 5, 80},
+                  {"no entry: the type stays 0", "D.BIN", {}, 0, 0},
+              },
+              [](const Case& c) {
+                Settings settings(c.fileTypes);
+                WriteFile(c.file, "AB");
+                const sauce::Record r = Detect(c.file);
+                EXPECT_EQ(r.DataType, c.dataType);
+                EXPECT_EQ(r.FileType, c.fileType);
+                EXPECT_EQ(r.TInfo1, 640);
+              });
 }
 
 TEST(Autodetect, TheStatusLineComesBackAsItWas) {
