@@ -24,7 +24,7 @@ namespace {
 using console::AttributeController;
 using console::Sequencer;
 
-constexpr uint8_t StatusAttr = 0x2F, ErrorAttribute = 0x4F, BlankAttr = 0x07;
+constexpr uint8_t StatusAttr = 0x2F, BlankAttr = 0x07;
 constexpr int ScreenWidth = 80;
 
 // The display settings the viewer changes, to put back afterwards.
@@ -124,7 +124,7 @@ void ViewFile(const std::string& fileName) {
   art::Canvas canvas;
   const std::string failure = LoadArtFile(fileName, canvas);
   if (!failure.empty()) {
-    ShowMessage("Can't view " + ShownName(fileName) + ": " + failure, ErrorAttribute);
+    ShowError("Can't view " + ShownName(fileName) + ": " + failure);
     return;
   }
   std::vector<uint8_t> screen(PageBytes);
