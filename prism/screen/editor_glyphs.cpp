@@ -53,9 +53,9 @@ void SetEightDotCells() {
   const uint8_t clocking = ReadSequencer(Sequencer::ClockingMode);
   OutPort(console::port::SeqData, clocking | Sequencer::EightDotCells);
   // A VGA also selects the 25.175 MHz dot clock for 640-pixel lines in the
-  // miscellaneous output register (bits 2-3 of 0x3C2, read back at 0x3CC).
-  // The console does not model that register: its scan-out takes the line
-  // width from the cell width alone, so nothing is written there.
+  // miscellaneous output register (its clock select bits). The console does
+  // not model that register: its scan-out takes the line width from the
+  // cell width alone, so nothing is written there.
   //
   // No shift in 8-dot cells.
   WriteAttributeRegister(AttributeController::PixelPanning, 0);
