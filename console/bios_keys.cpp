@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/scan_codes.h"
 
 namespace console {
 
@@ -14,29 +15,39 @@ struct KeyCodes {
       altScan, altChar;
 };
 
+// A function key's four codes: F1-F10 and each modifier's block of ten
+// are consecutive.
+constexpr KeyCodes FunctionKey(int n) {
+  return {uint8_t(scan::F1 + n), 0, uint8_t(scan::ShiftF1 + n), 0,
+          uint8_t(scan::CtrlF1 + n), 0, uint8_t(scan::AltF1 + n), 0};
+}
+
+// A cursor-pad key: character 0, Shift gives the plain code.
+constexpr KeyCodes PadKey(uint8_t plain, uint8_t ctrl, uint8_t alt) {
+  return {plain, 0, plain, 0, ctrl, 0, alt, 0};
+}
+
 // Indexed by PcKey.
 constexpr KeyCodes KeyTable[] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},                                  // None
-    {0x01, 0x1B, 0x01, 0x1B, 0x01, 0x1B, 0x01, 0x00},          // Esc
-    {0x0E, 0x08, 0x0E, 0x08, 0x0E, 0x7F, 0x0E, 0x00},          // Backspace
-    {0x0F, 0x09, 0x0F, 0x00, 0x94, 0x00, 0xA5, 0x00},          // Tab
-    {0x1C, 0x0D, 0x1C, 0x0D, 0x1C, 0x0A, 0x1C, 0x0D},          // Enter
-    {0x3B, 0, 0x54, 0, 0x5E, 0, 0x68, 0}, {0x3C, 0, 0x55, 0, 0x5F, 0, 0x69, 0},
-    {0x3D, 0, 0x56, 0, 0x60, 0, 0x6A, 0}, {0x3E, 0, 0x57, 0, 0x61, 0, 0x6B, 0},
-    {0x3F, 0, 0x58, 0, 0x62, 0, 0x6C, 0}, {0x40, 0, 0x59, 0, 0x63, 0, 0x6D, 0},
-    {0x41, 0, 0x5A, 0, 0x64, 0, 0x6E, 0}, {0x42, 0, 0x5B, 0, 0x65, 0, 0x6F, 0},
-    {0x43, 0, 0x5C, 0, 0x66, 0, 0x70, 0}, {0x44, 0, 0x5D, 0, 0x67, 0, 0x71, 0},
-    {0x85, 0, 0x87, 0, 0x89, 0, 0x8B, 0}, {0x86, 0, 0x88, 0, 0x8A, 0, 0x8C, 0},
-    {0x47, 0, 0x47, 0, 0x77, 0, 0x97, 0},  // Home
-    {0x48, 0, 0x48, 0, 0x8D, 0, 0x98, 0},  // Up
-    {0x49, 0, 0x49, 0, 0x84, 0, 0x99, 0},  // PgUp
-    {0x4B, 0, 0x4B, 0, 0x73, 0, 0x9B, 0},  // Left
-    {0x4D, 0, 0x4D, 0, 0x74, 0, 0x9D, 0},  // Right
-    {0x4F, 0, 0x4F, 0, 0x75, 0, 0x9F, 0},  // End
-    {0x50, 0, 0x50, 0, 0x91, 0, 0xA0, 0},  // Down
-    {0x51, 0, 0x51, 0, 0x76, 0, 0xA1, 0},  // PgDn
-    {0x52, 0, 0x52, 0, 0x92, 0, 0xA2, 0},  // Ins
-    {0x53, 0, 0x53, 0, 0x93, 0, 0xA3, 0},  // Del
+    {0, 0, 0, 0, 0, 0, 0, 0},  // None
+    {scan::Esc, 0x1B, scan::Esc, 0x1B, scan::Esc, 0x1B, scan::Esc, 0x00},
+    {scan::Backspace, 0x08, scan::Backspace, 0x08, scan::Backspace, 0x7F, scan::Backspace, 0x00},
+    {scan::Tab, 0x09, scan::Tab, 0x00, scan::CtrlTab, 0x00, scan::AltTab, 0x00},
+    {scan::Enter, 0x0D, scan::Enter, 0x0D, scan::Enter, 0x0A, scan::Enter, 0x0D},
+    FunctionKey(0), FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4),
+    FunctionKey(5), FunctionKey(6), FunctionKey(7), FunctionKey(8), FunctionKey(9),
+    {scan::F11, 0, scan::ShiftF11, 0, scan::CtrlF11, 0, scan::AltF11, 0},
+    {scan::F12, 0, scan::ShiftF12, 0, scan::CtrlF12, 0, scan::AltF12, 0},
+    PadKey(scan::Home, scan::CtrlHome, scan::AltHome),
+    PadKey(scan::Up, scan::CtrlUp, scan::AltUp),
+    PadKey(scan::PgUp, scan::CtrlPgUp, scan::AltPgUp),
+    PadKey(scan::Left, scan::CtrlLeft, scan::AltLeft),
+    PadKey(scan::Right, scan::CtrlRight, scan::AltRight),
+    PadKey(scan::End, scan::CtrlEnd, scan::AltEnd),
+    PadKey(scan::Down, scan::CtrlDown, scan::AltDown),
+    PadKey(scan::PgDn, scan::CtrlPgDn, scan::AltPgDn),
+    PadKey(scan::Ins, scan::CtrlIns, scan::AltIns),
+    PadKey(scan::Del, scan::CtrlDel, scan::AltDel),
 };
 
 // US layout: the unshifted and shifted characters of each scan code.
@@ -44,7 +55,8 @@ constexpr const char* Unshifted[] = {"1234567890-=", "qwertyuiop[]",
                                      "asdfghjkl;'`", "\\zxcvbnm,./"};
 constexpr const char* Shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}",
                                    "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-constexpr uint8_t RowStart[] = {0x02, 0x10, 0x1E, 0x2B};
+constexpr uint8_t RowStart[] = {scan::DigitRowFirst, scan::QRowFirst, scan::ARowFirst,
+                               scan::ZRowFirst};
 
 }  // namespace
 
@@ -58,7 +70,7 @@ KeyEvent BiosKey(PcKey key, uint8_t modifiers) {
 }
 
 uint8_t ScanCodeOfChar(uint8_t c) {
-  if (c == ' ') return 0x39;
+  if (c == ' ') return scan::Space;
   if (c == 0 || c >= 0x80) return 0;
   for (int row = 0; row < 4; ++row) {
     if (const char* p = std::strchr(Unshifted[row], c)) return RowStart[row] + (p - Unshifted[row]);
@@ -69,20 +81,21 @@ uint8_t ScanCodeOfChar(uint8_t c) {
 
 KeyEvent BiosChar(uint8_t c, uint8_t modifiers) {
   uint8_t held = modifiers & (ShiftLeft | ShiftCtrl | ShiftAlt);
-  uint8_t scan = ScanCodeOfChar(c);
+  const uint8_t code = ScanCodeOfChar(c);
   // The top row's digits, - and = have their own Alt codes, 78-83.
-  if (held & ShiftAlt) return {0, uint8_t(scan >= 0x02 && scan <= 0x0D ? scan + 0x76 : scan), held};
-  if ((held & ShiftCtrl) && std::isalpha(c)) return {uint8_t(std::tolower(c) - 'a' + 1), scan, held};
+  const bool digitRow = code >= scan::DigitRowFirst && code <= scan::DigitRowLast;
+  if (held & ShiftAlt) return {0, uint8_t(digitRow ? code + scan::AltDigitOffset : code), held};
+  if ((held & ShiftCtrl) && std::isalpha(c)) return {uint8_t(std::tolower(c) - 'a' + 1), code, held};
   // Ctrl also makes the control codes of [ \ ] and of the keys 2, 6 and -
   // (Ctrl+@, Ctrl+^, Ctrl+_ as a terminal sends them).
   if (held & ShiftCtrl) {
     constexpr struct { char key, alias; } Controls[] = {
         {'@', '2'}, {'[', '['}, {'\\', '\\'}, {']', ']'}, {'^', '6'}, {'_', '-'}};
     for (auto [key, alias] : Controls)
-      if (c == key || c == alias) return {uint8_t(key & 0x1F), scan, held};
+      if (c == key || c == alias) return {uint8_t(key & 0x1F), code, held};
   }
   if (std::isupper(c)) held |= ShiftLeft;
-  return {c, scan, held};
+  return {c, code, held};
 }
 
 }  // namespace console

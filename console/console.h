@@ -43,7 +43,7 @@ uint8_t ReadCharacterHeight();  // 16
 // Register access. Ports: 0x3C0/0x3C1 attribute controller, 0x3C4/0x3C5
 // sequencer, 0x3C7/0x3C8/0x3C9 DAC, 0x3D4/0x3D5 CRT controller, 0x3DA input
 // status (reading it also resets the attribute controller's index/data
-// toggle).
+// toggle). console/vga_registers.h names the ports, registers and bits.
 void OutPort(uint16_t port, uint8_t value);
 uint8_t InPort(uint16_t port);
 
@@ -53,9 +53,17 @@ void WaitInputStatus(uint8_t mask, uint8_t value);
 constexpr uint8_t StatusRetrace = 0x08;
 constexpr uint8_t StatusBlanking = 0x01;
 
-// Convenience for index/data register pairs.
+// Index/data register pairs: each selects the register `index`, then
+// writes or reads it; the register stays selected.
 void WriteCrtc(uint8_t index, uint8_t value);
 uint8_t ReadCrtc(uint8_t index);
+void WriteSequencer(uint8_t index, uint8_t value);
+uint8_t ReadSequencer(uint8_t index);
+// The attribute controller has one port for index and data: these read the
+// input status first to reset its toggle, and select the index with the
+// display kept on (bit 5). Afterwards the toggle expects an index again.
+void WriteAttributeRegister(uint8_t index, uint8_t value);
+uint8_t ReadAttributeRegister(uint8_t index);
 
 // Replaces the glyphs of `count` codes from `firstCode` in character map
 // `map` (0 or 1; sequencer register 3 selects the maps shown); 16 bytes a

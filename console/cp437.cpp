@@ -83,4 +83,10 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+bool IsValidUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();)
+    if (!DecodeUtf8(text, at)) return false;
+  return true;
+}
+
 }  // namespace console

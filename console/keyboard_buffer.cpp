@@ -1,15 +1,12 @@
 #include "console/keyboard_buffer.h"
 
 #include "console/console.h"
+#include "console/scan_codes.h"
 
 namespace console {
 
-namespace {
-constexpr uint8_t ScanIns = 0x52;
-}
-
 bool KeyboardBuffer::Deliver(const KeyEvent& key, std::string_view sent) {
-  if (key.scan == ScanIns && key.character == 0) toggles ^= ShiftInsert;
+  if (key.scan == scan::Ins && key.character == 0) toggles ^= ShiftInsert;
   if (Full()) return false;
   slots[tail] = key;
   bytes[tail] = sent;

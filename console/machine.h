@@ -9,69 +9,27 @@
 
 #include "console/console.h"
 #include "console/keyboard_buffer.h"
+#include "console/vga_registers.h"
 
 namespace console {
 
 class Presenter;
 
-// Port addresses of the display's register blocks.
-namespace port {
-constexpr uint16_t AttrIndexData = 0x3C0;  // index and data by turns
-constexpr uint16_t AttrRead = 0x3C1;
-constexpr uint16_t SeqIndex = 0x3C4, SeqData = 0x3C5;
-constexpr uint16_t DacReadIndex = 0x3C7, DacWriteIndex = 0x3C8, DacData = 0x3C9;
-constexpr uint16_t CrtcIndex = 0x3D4, CrtcData = 0x3D5;
-constexpr uint16_t InputStatus = 0x3DA;
-}  // namespace port
-
-struct Crtc {
-  enum : uint8_t {
-    Overflow = 0x07,       // bit 4: line compare bit 8
-    PresetRowScan = 0x08,  // bits 0-4
-    MaxScanLine = 0x09,    // bit 6: line compare bit 9
-    CursorStart = 0x0A,    // bits 0-4, bit 5 cursor off
-    CursorEnd = 0x0B,
-    StartHigh = 0x0C,
-    StartLow = 0x0D,
-    CursorHigh = 0x0E,
-    CursorLow = 0x0F,
-    RowWidth = 0x13,  // the offset register: words a memory row, halved
-    LineCompare = 0x18,
-  };
-  static constexpr uint8_t OverflowLineCompare8 = 0x10;
-  static constexpr uint8_t MaxScanLineCompare9 = 0x40;
-  static constexpr uint8_t RowScanMask = 0x1F;
-  static constexpr uint8_t CursorOff = 0x20;
-
+// The register blocks' state; their registers are named in vga_registers.h.
+struct CrtcState {
   uint8_t index = 0;
-  std::array<uint8_t, 0x19> regs{};
+  std::array<uint8_t, Crtc::RegisterCount> regs{};
 };
 
-struct AttributeController {
-  enum : uint8_t {
-    ModeControl = 0x10,  // bit 2 line graphics, bit 3 blink instead of bright backgrounds
-    PixelPanning = 0x13,
-  };
-  static constexpr uint8_t IndexMask = 0x1F;
-  static constexpr uint8_t PaletteMask = 0x3F;  // palette registers 0-15 hold DAC indexes
-  static constexpr uint8_t ModeLineGraphics = 0x04;  // the ninth column repeats the eighth
-  static constexpr uint8_t ModeBlink = 0x08;
-  static constexpr uint8_t PanningMask = 0x0F;
-
+struct AttributeControllerState {
   uint8_t index = 0;
   bool expectData = false;  // the index/data toggle; reading the input status clears it
-  std::array<uint8_t, 0x15> regs{};
+  std::array<uint8_t, AttributeController::RegisterCount> regs{};
 };
 
-struct Sequencer {
-  enum : uint8_t {
-    ClockingMode = 0x01,
-    CharacterMapSelect = 0x03,  // map A (bits 5, 3-2) for attribute bit 3 set, map B (4, 1-0) else
-  };
-  static constexpr uint8_t EightDotCells = 0x01;  // clocking mode bit 0
-
+struct SequencerState {
   uint8_t index = 0;
-  std::array<uint8_t, 5> regs{};
+  std::array<uint8_t, Sequencer::RegisterCount> regs{};
 };
 
 struct Dac {
@@ -140,9 +98,9 @@ struct Speaker {
 
 struct Machine {
   std::array<uint8_t, VideoMemorySize> video{};
-  Crtc crtc;
-  AttributeController attr;
-  Sequencer seq;
+  CrtcState crtc;
+  AttributeControllerState attr;
+  SequencerState seq;
   Dac dac;
   FontRam font;
   Cursor cursor;

@@ -121,6 +121,30 @@ uint8_t ReadCrtc(uint8_t index) {
   return InPort(port::CrtcData);
 }
 
+void WriteSequencer(uint8_t index, uint8_t value) {
+  OutPort(port::SeqIndex, index);
+  OutPort(port::SeqData, value);
+}
+
+uint8_t ReadSequencer(uint8_t index) {
+  OutPort(port::SeqIndex, index);
+  return InPort(port::SeqData);
+}
+
+void WriteAttributeRegister(uint8_t index, uint8_t value) {
+  InPort(port::InputStatus);
+  OutPort(port::AttrIndexData, index | AttributeController::KeepDisplayOn);
+  OutPort(port::AttrIndexData, value);
+}
+
+uint8_t ReadAttributeRegister(uint8_t index) {
+  InPort(port::InputStatus);
+  OutPort(port::AttrIndexData, index | AttributeController::KeepDisplayOn);
+  const uint8_t value = InPort(port::AttrRead);
+  InPort(port::InputStatus);  // the index was written: back to expecting one
+  return value;
+}
+
 DacColor GetDacColor(int index) {
   OutPort(port::DacReadIndex, uint8_t(index));
   uint8_t r = InPort(port::DacData), g = InPort(port::DacData), b = InPort(port::DacData);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/scan_codes.h"
 #include "enlist/form_pages.h"
 #include "enlist/group_pack.h"
 #include "enlist/screen_images.h"
@@ -21,8 +22,7 @@ constexpr uint8_t FrameAttr = 8, KeyNameAttr = 7, TickAttr = 7;
 // Key bytes as ReadKeyCode gives them; an extended key's scan code follows
 // a 0.
 constexpr uint8_t ExtendedKey = 0, EnterByte = 13, EscByte = 27, SpaceByte = 32;
-constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanDown = 0x50, ScanRight = 0x4D,
-                  ScanHome = 0x47, ScanEnd = 0x4F;
+namespace scan = console::scan;
 
 // The chooser returns the item, or the item plus one of these.
 constexpr int LeftOffset = 20, SelectedOffset = 50;
@@ -105,10 +105,10 @@ int ReadMenuKey() {
     uint8_t c = ReadKeyCode();
     if (c == ExtendedKey) {
       switch (ReadKeyCode()) {
-        case ScanUp: case ScanLeft: return KeyPrevious;
-        case ScanDown: case ScanRight: return KeyNext;
-        case ScanHome: return KeyFirst;
-        case ScanEnd: return KeyLast;
+        case scan::Up: case scan::Left: return KeyPrevious;
+        case scan::Down: case scan::Right: return KeyNext;
+        case scan::Home: return KeyFirst;
+        case scan::End: return KeyLast;
       }
     } else if (c == EnterByte || c == SpaceByte) {
       return KeyChoose;
@@ -123,10 +123,10 @@ int ReadChooserKey() {
     uint8_t c = ReadKeyCode();
     if (c == ExtendedKey) {
       switch (ReadKeyCode()) {
-        case ScanUp: return KeyPrevious;
-        case ScanDown: return KeyNext;
-        case ScanHome: return KeyFirst;
-        case ScanEnd: return KeyLast;
+        case scan::Up: return KeyPrevious;
+        case scan::Down: return KeyNext;
+        case scan::Home: return KeyFirst;
+        case scan::End: return KeyLast;
       }
     } else if (c == EnterByte) {
       return KeyChoose;

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "console/machine.h"
 #include "enlist/video_effects.h"
-
-namespace port = console::port;
 
 Palette SavedPalette;
 Palette WhitePalette;
@@ -13,21 +10,13 @@ Palette FadePalette;
 
 void SavePalette() {
   for (int k = 0; k < PaletteEntries; ++k) {
-    OutPort(port::DacReadIndex, uint8_t(k));
-    SavedPalette[k].red = InPort(port::DacData);
-    SavedPalette[k].green = InPort(port::DacData);
-    SavedPalette[k].blue = InPort(port::DacData);
+    SavedPalette[k] = GetDacColor(k);
     WhitePalette[k] = {FullComponent, FullComponent, FullComponent};
   }
 }
 
 void LoadPalette(const Palette& table) {
-  for (int k = 0; k < PaletteEntries; ++k) {
-    OutPort(port::DacWriteIndex, uint8_t(k));
-    OutPort(port::DacData, table[k].red);
-    OutPort(port::DacData, table[k].green);
-    OutPort(port::DacData, table[k].blue);
-  }
+  for (int k = 0; k < PaletteEntries; ++k) SetDacColor(k, table[k].red, table[k].green, table[k].blue);
 }
 
 void FadeFromWhite() {

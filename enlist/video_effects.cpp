@@ -1,7 +1,7 @@
 #include "enlist/video_effects.h"
 
 #include "console/console.h"
-#include "console/machine.h"
+#include "console/vga_registers.h"
 
 namespace {
 
@@ -11,9 +11,6 @@ using console::Crtc;
 constexpr int ScreenColumns = 80, ScreenRows = 25;
 constexpr int ScanLinesPerRow = 16, PixelsPerColumn = 9, VirtualColumns = 160;
 
-// Bit 5 of the attribute controller's index keeps the display fed from the
-// palette while a register is written.
-constexpr uint8_t PaletteAccess = 0x20;
 // The preset row scan register's bits above the row scan.
 constexpr uint8_t AboveRowScan = uint8_t(~Crtc::RowScanMask);
 
@@ -84,10 +81,8 @@ void PanVirtualScreen(int x, int y) {
   WaitInputStatus(StatusBlanking, StatusBlanking);
   WriteCrtc(Crtc::PresetRowScan,
             uint8_t((ReadCrtc(Crtc::PresetRowScan) & AboveRowScan) | (y % ScanLinesPerRow)));
-  InPort(console::port::InputStatus);  // the attribute controller now expects an index
-  OutPort(console::port::AttrIndexData, AttributeController::PixelPanning | PaletteAccess);
   // A 9-pixel cell pans 8, 0, 1, ... 7 for shifts of 0-8 pixels.
-  OutPort(console::port::AttrIndexData,
-          uint8_t((x + PixelsPerColumn - 1) % PixelsPerColumn));
+  WriteAttributeRegister(AttributeController::PixelPanning,
+                         uint8_t((x + PixelsPerColumn - 1) % PixelsPerColumn));
   WaitForNextRetrace();
 }

@@ -203,7 +203,7 @@ uint16_t MovementCode(int col, int row) {
 uint16_t ReadKey() {
   uint8_t ch = ReadKeyCode();
   if (ch != 0) return ch;
-  uint16_t code = uint16_t(256 + ReadKeyCode());
+  uint16_t code = ExtendedKeyCode(ReadKeyCode());
   if (code >= KeyHome && code <= KeyDel) {
     uint8_t shift = ShiftState();
     if (shift & ShiftAlt)

@@ -4,17 +4,35 @@
 
 #include <cstdint>
 
+#include "console/scan_codes.h"
+
 namespace formkit {
 
 // Key codes: characters are their code page 437 code (1-255); extended keys
 // are 256 + scan code; the cursor pad (327-339) is shifted by the modifiers.
+constexpr uint16_t ExtendedKeyCode(uint8_t scanCode) { return uint16_t(256 + scanCode); }
+
 constexpr uint16_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27;
-constexpr uint16_t KeyShiftTab = 271, KeyAltD = 288, KeyF10 = 324;
-constexpr uint16_t KeyHome = 327, KeyUp = 328, KeyPgUp = 329, KeyLeft = 331,
-                   KeyRight = 333, KeyEnd = 335, KeyDown = 336, KeyPgDn = 337,
-                   KeyIns = 338, KeyDel = 339;
-constexpr uint16_t KeyCtrlLeft = 371, KeyCtrlRight = 372, KeyCtrlPgDn = 374,
-                   KeyCtrlPgUp = 388;
+// 271, 288, 324
+constexpr uint16_t KeyShiftTab = ExtendedKeyCode(console::scan::Tab),
+                   KeyAltD = ExtendedKeyCode(console::scan::D),
+                   KeyF10 = ExtendedKeyCode(console::scan::F10);
+// 327, 328, 329, 331, 333, 335, 336, 337, 338, 339
+constexpr uint16_t KeyHome = ExtendedKeyCode(console::scan::Home),
+                   KeyUp = ExtendedKeyCode(console::scan::Up),
+                   KeyPgUp = ExtendedKeyCode(console::scan::PgUp),
+                   KeyLeft = ExtendedKeyCode(console::scan::Left),
+                   KeyRight = ExtendedKeyCode(console::scan::Right),
+                   KeyEnd = ExtendedKeyCode(console::scan::End),
+                   KeyDown = ExtendedKeyCode(console::scan::Down),
+                   KeyPgDn = ExtendedKeyCode(console::scan::PgDn),
+                   KeyIns = ExtendedKeyCode(console::scan::Ins),
+                   KeyDel = ExtendedKeyCode(console::scan::Del);
+// 371, 372, 374, 388
+constexpr uint16_t KeyCtrlLeft = ExtendedKeyCode(console::scan::CtrlLeft),
+                   KeyCtrlRight = ExtendedKeyCode(console::scan::CtrlRight),
+                   KeyCtrlPgDn = ExtendedKeyCode(console::scan::CtrlPgDn),
+                   KeyCtrlPgUp = ExtendedKeyCode(console::scan::CtrlPgUp);
 // Added to 327-339 when a modifier is held (tested in this order).
 constexpr uint16_t AltPadOffset = 80, ShiftPadOffset = 100, CtrlPadOffset = 120;
 // Mouse events.

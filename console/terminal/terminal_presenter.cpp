@@ -35,26 +35,6 @@ constexpr size_t PendingLimit = 64;             // stop reading while the progra
 
 void WriteStdout(const std::string& bytes) { WriteFully(1, bytes.data(), bytes.size()); }
 
-// The length of the valid UTF-8 multi-byte sequence at the start of `s`
-// (no overlong forms, no surrogates, nothing past U+10FFFF), or 0.
-size_t Utf8SequenceAt(std::string_view s) {
-  auto byte = [&](size_t i) { return i < s.size() ? uint8_t(s[i]) : uint8_t(0); };
-  auto continuation = [&](size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) {
-    return byte(i) >= low && byte(i) <= high;
-  };
-  uint8_t lead = byte(0);
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    uint8_t low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-    return continuation(1, low, high) && continuation(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    uint8_t low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 // Console output as a terminal or a file wants it: UTF-8, CR LF as one line
@@ -87,9 +67,9 @@ std::string NormalText(std::string_view text, bool& heldCr) {
       case 7:
         break;
       default:
-        if (size_t n = c >= 0x80 ? Utf8SequenceAt(text.substr(i)) : 0; n > 0) {
-          out += text.substr(i, n);
-          i += n - 1;
+        if (size_t next = i; c >= 0x80 && DecodeUtf8(text, next)) {
+          out += text.substr(i, next - i);
+          i = next - 1;
         } else {
           AppendUtf8(out, Cp437ToUnicode[c]);
         }

@@ -58,7 +58,7 @@ bool DateLooksRight(const char (&date)[8]) {
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (size_t at = 0; at < text.size();) {
-    const std::optional<char32_t> c = DecodeUtf8(text, at);
+    const std::optional<char32_t> c = console::DecodeUtf8(text, at);
     AppendEscaped(out, c ? *c : 0xFFFD);
   }
   out += '"';
@@ -80,7 +80,7 @@ void AppendFileJson(std::string& out, const FileReport& report) {
   AppendKey(out, "path");
   AppendJsonString(out, report.path);
   out += ',';
-  if (!IsValidUtf8(report.path)) {
+  if (!console::IsValidUtf8(report.path)) {
     AppendKey(out, "path_bytes");
     out += '[';
     for (size_t i = 0; i < report.path.size(); ++i) {

@@ -4,53 +4,22 @@
 
 #include "console/console.h"
 #include "console/default_font.h"
+#include "console/vga_registers.h"
 
-namespace {
-
-// Register indexes and bits, as a VGA has them.
-constexpr uint16_t SeqIndex = 0x3C4, SeqData = 0x3C5, AttrPort = 0x3C0, AttrRead = 0x3C1,
-                   InputStatus = 0x3DA;
-constexpr uint8_t ClockingMode = 0x01, EightDots = 0x01, CharacterMapSelect = 0x03;
-// Attribute bit 3 set draws from map 1 (map A), clear from map 0 (map B).
-constexpr uint8_t Bit3SelectsMap1 = 0x04;
-constexpr uint8_t ModeControl = 0x10, PixelPanning = 0x13, KeepDisplayOn = 0x20;
-constexpr uint8_t LineGraphics = 0x04, Blink = 0x08;
-
-uint8_t ReadAttributeRegister(uint8_t index) {
-  InPort(InputStatus);
-  OutPort(AttrPort, index | KeepDisplayOn);
-  const uint8_t value = InPort(AttrRead);
-  InPort(InputStatus);
-  return value;
-}
-
-void WriteAttributeRegister(uint8_t index, uint8_t value) {
-  InPort(InputStatus);
-  OutPort(AttrPort, index | KeepDisplayOn);
-  OutPort(AttrPort, value);
-}
-
-uint8_t ReadSequencer(uint8_t index) {
-  OutPort(SeqIndex, index);
-  return InPort(SeqData);
-}
-
-void WriteSequencer(uint8_t index, uint8_t value) {
-  OutPort(SeqIndex, index);
-  OutPort(SeqData, value);
-}
-
-
-}  // namespace
+using console::AttributeController;
+using console::Sequencer;
 
 void SetUpArtDisplay(const art::Canvas& canvas) {
-  const uint8_t clocking = ReadSequencer(ClockingMode);
-  WriteSequencer(ClockingMode, canvas.nineDotCells ? clocking & ~EightDots : clocking | EightDots);
+  const uint8_t clocking = ReadSequencer(Sequencer::ClockingMode);
+  WriteSequencer(Sequencer::ClockingMode, canvas.nineDotCells ? clocking & ~Sequencer::EightDotCells
+                                                              : clocking | Sequencer::EightDotCells);
   // In 9-dot cells panning 8 is no shift.
-  WriteAttributeRegister(PixelPanning, canvas.nineDotCells ? 8 : 0);
-  uint8_t mode = ReadAttributeRegister(ModeControl) | LineGraphics;
-  mode = canvas.iceColors ? mode & ~Blink : mode | Blink;
-  WriteAttributeRegister(ModeControl, mode);
+  WriteAttributeRegister(AttributeController::PixelPanning, canvas.nineDotCells ? 8 : 0);
+  uint8_t mode = ReadAttributeRegister(AttributeController::ModeControl) |
+                 AttributeController::ModeLineGraphics;
+  mode = canvas.iceColors ? mode & ~AttributeController::ModeBlink
+                          : mode | AttributeController::ModeBlink;
+  WriteAttributeRegister(AttributeController::ModeControl, mode);
   if (canvas.palette)
     for (int c = 0; c < 16; ++c) {
       const art::PaletteColor& p = (*canvas.palette)[size_t(c)];
@@ -68,5 +37,7 @@ void SetUpArtDisplay(const art::Canvas& canvas) {
     SetGlyphStandIns(0, 256, noStandIns.data(), 1);
     for (int c = 8; c < 16; ++c) WriteAttributeRegister(uint8_t(c), ReadAttributeRegister(uint8_t(c - 8)));
   }
-  WriteSequencer(CharacterMapSelect, twoMaps ? Bit3SelectsMap1 : 0);
+  // Attribute bit 3 set draws from map 1, clear from map 0.
+  WriteSequencer(Sequencer::CharacterMapSelect,
+                 twoMaps ? Sequencer::CharacterMaps(1, 0) : Sequencer::CharacterMaps(0, 0));
 }

@@ -1,6 +1,7 @@
 #include "prism/core/short_names.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,37 +14,10 @@ namespace {
 // prism has redefined) or a byte that is not UTF-8.
 std::vector<int> ShownCharacters(std::string_view name) {
   std::vector<int> out;
-  size_t i = 0;
-  while (i < name.size()) {
-    const uint8_t lead = uint8_t(name[i]);
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80)
-      length = 1, c = lead;
-    else if ((lead >> 5) == 0x06)
-      length = 2, c = lead & 0x1F;
-    else if ((lead >> 4) == 0x0E)
-      length = 3, c = lead & 0x0F;
-    else if ((lead >> 3) == 0x1E)
-      length = 4, c = lead & 0x07;
-    bool valid = length > 0 && i + size_t(length) <= name.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const uint8_t next = uint8_t(name[i + size_t(k)]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not UTF-8 either.
-    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (valid && (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)))
-      valid = false;
-    if (!valid) {
-      out.push_back(-1);
-      ++i;
-      continue;
-    }
-    int code = (c < 0x20 || c == 0x7F) ? -1 : console::UnicodeToCp437(c);
+  for (size_t at = 0; at < name.size();) {
+    const std::optional<char32_t> c = console::DecodeUtf8(name, at);
+    const int code = !c || *c < 0x20 || *c == 0x7F ? -1 : console::UnicodeToCp437(*c);
     out.push_back(code >= 0x20 ? code : -1);
-    i += size_t(length);
   }
   return out;
 }

@@ -7,12 +7,6 @@
 #include <string>
 #include <string_view>
 
-// The character that starts at `at` in `text`, moving `at` past it; nullopt
-// (and `at` past one byte) for a byte that does not start a valid UTF-8
-// sequence: overlong, surrogate, past U+10FFFF or cut short.
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& at);
-bool IsValidUtf8(std::string_view text);
-
 // A fixed-width code page 437 field as UTF-8, trailing blanks and NULs left
 // out; the bytes show as on the screen (0x01 as ☺).
 std::string FieldToUtf8(const char* field, size_t width);

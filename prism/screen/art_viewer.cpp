@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/default_font.h"
+#include "console/vga_registers.h"
 #include "prism/screen/editor_keys.h"
 #include "prism/screen/editor_screen.h"
 #include "prism/screen/file_list.h"
@@ -20,41 +21,11 @@
 
 namespace {
 
-constexpr uint8_t StatusAttr = 0x2F, ErrorAttribute = 0x4F, BlankAttr = 0x07;
+using console::AttributeController;
+using console::Sequencer;
+
+constexpr uint8_t StatusAttr = 0x2F, BlankAttr = 0x07;
 constexpr int ScreenWidth = 80;
-
-// Register indexes and bits, as a VGA has them.
-constexpr uint16_t SeqIndex = 0x3C4, SeqData = 0x3C5, AttrPort = 0x3C0, AttrRead = 0x3C1,
-                   InputStatus = 0x3DA;
-constexpr uint8_t ClockingMode = 0x01, EightDots = 0x01, CharacterMapSelect = 0x03;
-// Attribute bit 3 set draws from map 1 (map A), clear from map 0 (map B).
-constexpr uint8_t Bit3SelectsMap1 = 0x04;
-constexpr uint8_t ModeControl = 0x10, PixelPanning = 0x13, KeepDisplayOn = 0x20;
-constexpr uint8_t LineGraphics = 0x04, Blink = 0x08;
-
-uint8_t ReadAttributeRegister(uint8_t index) {
-  InPort(InputStatus);
-  OutPort(AttrPort, index | KeepDisplayOn);
-  const uint8_t value = InPort(AttrRead);
-  InPort(InputStatus);
-  return value;
-}
-
-void WriteAttributeRegister(uint8_t index, uint8_t value) {
-  InPort(InputStatus);
-  OutPort(AttrPort, index | KeepDisplayOn);
-  OutPort(AttrPort, value);
-}
-
-uint8_t ReadSequencer(uint8_t index) {
-  OutPort(SeqIndex, index);
-  return InPort(SeqData);
-}
-
-void WriteSequencer(uint8_t index, uint8_t value) {
-  OutPort(SeqIndex, index);
-  OutPort(SeqData, value);
-}
 
 // The display settings the viewer changes, to put back afterwards.
 struct DisplaySettings {
@@ -64,10 +35,10 @@ struct DisplaySettings {
 
   static DisplaySettings Now() {
     DisplaySettings s;
-    s.clocking = ReadSequencer(ClockingMode);
-    s.mapSelect = ReadSequencer(CharacterMapSelect);
-    s.modeControl = ReadAttributeRegister(ModeControl);
-    s.panning = ReadAttributeRegister(PixelPanning);
+    s.clocking = ReadSequencer(Sequencer::ClockingMode);
+    s.mapSelect = ReadSequencer(Sequencer::CharacterMapSelect);
+    s.modeControl = ReadAttributeRegister(AttributeController::ModeControl);
+    s.panning = ReadAttributeRegister(AttributeController::PixelPanning);
     for (int c = 0; c < 16; ++c) {
       s.paletteRegisters[size_t(c)] = ReadAttributeRegister(uint8_t(c));
       s.colors[size_t(c)] = GetDacColor(s.paletteRegisters[size_t(c)]);
@@ -76,10 +47,10 @@ struct DisplaySettings {
   }
 
   void Restore() const {
-    WriteSequencer(ClockingMode, clocking);
-    WriteSequencer(CharacterMapSelect, mapSelect);
-    WriteAttributeRegister(ModeControl, modeControl);
-    WriteAttributeRegister(PixelPanning, panning);
+    WriteSequencer(Sequencer::ClockingMode, clocking);
+    WriteSequencer(Sequencer::CharacterMapSelect, mapSelect);
+    WriteAttributeRegister(AttributeController::ModeControl, modeControl);
+    WriteAttributeRegister(AttributeController::PixelPanning, panning);
     for (int c = 0; c < 16; ++c) WriteAttributeRegister(uint8_t(c), paletteRegisters[size_t(c)]);
     for (int c = 0; c < 16; ++c) {
       const DacColor& d = colors[size_t(c)];
@@ -153,7 +124,7 @@ void ViewFile(const std::string& fileName) {
   art::Canvas canvas;
   const std::string failure = LoadArtFile(fileName, canvas);
   if (!failure.empty()) {
-    ShowMessage("Can't view " + ShownName(fileName) + ": " + failure, ErrorAttribute);
+    ShowError("Can't view " + ShownName(fileName) + ": " + failure);
     return;
   }
   std::vector<uint8_t> screen(PageBytes);

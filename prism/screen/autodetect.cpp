@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint8_t ErrorAttribute = 0x4F, BandAttr = 0x1F, NoticeAttr = 0x3F;
+constexpr uint8_t BandAttr = 0x1F, NoticeAttr = 0x3F;
 // Long enough that the wait is not taken for a mere poll of the input.
 constexpr unsigned NoticeShowMs = 20;
 
@@ -31,9 +31,8 @@ bool ShowDetectionFailure(const std::string& fileName, const sauce::Result& resu
   struct stat status;
   const bool readOnly = result.error == EACCES && stat(fileName.c_str(), &status) == 0 &&
                         (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  ShowMessage(WithReason("Error opening " + ShownName(fileName),
-                         readOnly ? "read-only" : SauceReason(result)),
-              ErrorAttribute);
+  ShowError(WithReason("Error opening " + ShownName(fileName),
+                       readOnly ? "read-only" : SauceReason(result)));
   return true;
 }
 

@@ -20,7 +20,7 @@ int FormField = 0;
 
 namespace {
 
-constexpr uint8_t EditAttr = 0x70, StatusAttr = 0x2F, ErrorAttribute = 0x4F, ListAttr = 0x3F,
+constexpr uint8_t EditAttr = 0x70, StatusAttr = 0x2F, ListAttr = 0x3F,
                   PickAttr = 0x5F;
 constexpr uint8_t FieldFilled = 0;
 constexpr int ListRows = 18, ListPage = 7;
@@ -124,12 +124,12 @@ uint8_t EditNumberField(uint16_t& value, int digits, int column, int row, uint16
 void PickFileType() {
   const int count = int(FileTypeTable.size());
   if (count == 0) {
-    ShowMessage("No file types in the INI file", ErrorAttribute);
+    ShowError("No file types in the INI file");
     return;
   }
   const int rows = std::min(count, ListRows);
   if (!OpenWindow(18, 4, 62, rows + 5, ListAttr)) {
-    ShowMessage("Insufficient memory to start list", ErrorAttribute);
+    ShowError("Insufficient memory to start list");
     return;
   }
   // The list opens on the record's own pair, in the middle of the window
@@ -218,7 +218,7 @@ void EditRecord(const std::string& fileName) {
     if (firstRecord && found) SauceRecord.FileSize = uint32_t(status.st_size);
     if (WriteSauce(fileName, &opened)) break;
     // The form stays as typed: the user can mend the cause and save again.
-    ShowMessage(WithReason("Error adding SAUCE", SauceReason(LastSauceResult)), ErrorAttribute);
+    ShowError(WithReason("Error adding SAUCE", SauceReason(LastSauceResult)));
     key = ' ';
   }
   DrawRecordPanel(false, ReadSauce(fileName), false);

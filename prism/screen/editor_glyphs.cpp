@@ -1,6 +1,7 @@
 #include "prism/screen/editor_glyphs.h"
 
 #include "console/console.h"
+#include "console/vga_registers.h"
 
 const uint8_t EditorGlyphs[EditorGlyphCount][16] = {
     // 0: a letter in a ring (the rights notice on row 3)
@@ -45,21 +46,19 @@ const char32_t EditorGlyphStandIns[EditorGlyphCount] = {
 };
 
 void SetEightDotCells() {
-  // Sequencer clocking mode (index 1), bit 0: 8-dot characters.
-  OutPort(0x3C4, 0x01);
-  uint8_t clocking = InPort(0x3C5);
-  OutPort(0x3C5, clocking | 0x01);
+  using console::AttributeController;
+  using console::Sequencer;
+  // The clocking mode's 8-dot bit, set in the register the read left
+  // selected.
+  const uint8_t clocking = ReadSequencer(Sequencer::ClockingMode);
+  OutPort(console::port::SeqData, clocking | Sequencer::EightDotCells);
   // A VGA also selects the 25.175 MHz dot clock for 640-pixel lines in the
-  // miscellaneous output register (bits 2-3 of 0x3C2, read back at 0x3CC).
-  // The console does not model that register: its scan-out takes the line
-  // width from the cell width alone, so nothing is written there.
+  // miscellaneous output register (its clock select bits). The console does
+  // not model that register: its scan-out takes the line width from the
+  // cell width alone, so nothing is written there.
   //
-  // Attribute controller: reading 0x3DA resets the index/data toggle; index
-  // 0x13 (horizontal pixel panning) with bit 5 set to keep the display on,
-  // then 0: no shift in 8-dot cells.
-  InPort(0x3DA);
-  OutPort(0x3C0, 0x33);
-  OutPort(0x3C0, 0x00);
+  // No shift in 8-dot cells.
+  WriteAttributeRegister(AttributeController::PixelPanning, 0);
 }
 
 void LoadEditorGlyphs() {

@@ -7,7 +7,7 @@
 int ReadCommandKey() {
   uint8_t code = ReadKeyCode();
   if (code != 0) return code;
-  return -int(ReadKeyCode());
+  return CommandKeyOf(ReadKeyCode());
 }
 
 void MoveHighlight(int key, int& selected, int& top, int count, int rows, int page) {
@@ -31,7 +31,7 @@ uint8_t ReadEditKey() { return ReadEditKeyPress().code; }
 EditKeyPress ReadEditKeyPress() {
   const uint8_t code = ReadKeyCode();
   if (code != 0) return {code, true};
-  return {uint8_t(ReadKeyCode() + 128), false};
+  return {EditKeyOf(ReadKeyCode()), false};
 }
 
 KeyboardFlags GetShiftState() {

@@ -3,15 +3,27 @@
 
 #include <cstdint>
 
+#include "console/scan_codes.h"
+
 // Waits for a key: its character code (1-255) for an ordinary key, minus
 // its scan code for an extended key.
 int ReadCommandKey();
 
+// ReadCommandKey's code of an extended key.
+constexpr int CommandKeyOf(uint8_t scanCode) { return -int(scanCode); }
+
 // Codes of ReadCommandKey.
-constexpr int CommandKeyHome = -71, CommandKeyUp = -72, CommandKeyPgUp = -73,
-              CommandKeyEnd = -79, CommandKeyDown = -80, CommandKeyPgDn = -81,
-              CommandKeyDel = -83, CommandKeyEnter = 13, CommandKeyEsc = 27,
-              CommandKeyF3 = -61, CommandKeyLeft = -75, CommandKeyRight = -77;
+constexpr int CommandKeyEnter = 13, CommandKeyEsc = 27;
+constexpr int CommandKeyHome = CommandKeyOf(console::scan::Home),    // -71
+              CommandKeyUp = CommandKeyOf(console::scan::Up),        // -72
+              CommandKeyPgUp = CommandKeyOf(console::scan::PgUp),    // -73
+              CommandKeyEnd = CommandKeyOf(console::scan::End),      // -79
+              CommandKeyDown = CommandKeyOf(console::scan::Down),    // -80
+              CommandKeyPgDn = CommandKeyOf(console::scan::PgDn),    // -81
+              CommandKeyDel = CommandKeyOf(console::scan::Del),      // -83
+              CommandKeyF3 = CommandKeyOf(console::scan::F3),        // -61
+              CommandKeyLeft = CommandKeyOf(console::scan::Left),    // -75
+              CommandKeyRight = CommandKeyOf(console::scan::Right);  // -77
 
 // Moves a list's highlight `selected` among `count` entries by command key
 // `key` (the arrows, the page keys by `page`, Home, End) and scrolls `top`
@@ -30,15 +42,27 @@ struct EditKeyPress {
 };
 EditKeyPress ReadEditKeyPress();
 
+// ReadEditKey's code of an extended key.
+constexpr uint8_t EditKeyOf(uint8_t scanCode) { return uint8_t(scanCode + 128); }
+
 // Codes of ReadEditKey.
 constexpr uint8_t EditKeyBackspace = 8, EditKeyTab = 9, EditKeyEnter = 13, EditKeyCtrlO = 15,
-                  EditKeyCtrlY = 25, EditKeyEsc = 27, EditKeyF2 = 188, EditKeyF10 = 196,
-                  EditKeyHome = 199, EditKeyUp = 200, EditKeyLeft = 203, EditKeyRight = 205,
-                  EditKeyEnd = 207, EditKeyDown = 208, EditKeyIns = 210, EditKeyDel = 211,
-                  EditKeyCtrlLeft = 243, EditKeyCtrlRight = 244;
+                  EditKeyCtrlY = 25, EditKeyEsc = 27;
+constexpr uint8_t EditKeyF2 = EditKeyOf(console::scan::F2),                 // 188
+                  EditKeyF10 = EditKeyOf(console::scan::F10),               // 196
+                  EditKeyHome = EditKeyOf(console::scan::Home),             // 199
+                  EditKeyUp = EditKeyOf(console::scan::Up),                 // 200
+                  EditKeyLeft = EditKeyOf(console::scan::Left),             // 203
+                  EditKeyRight = EditKeyOf(console::scan::Right),           // 205
+                  EditKeyEnd = EditKeyOf(console::scan::End),               // 207
+                  EditKeyDown = EditKeyOf(console::scan::Down),             // 208
+                  EditKeyIns = EditKeyOf(console::scan::Ins),               // 210
+                  EditKeyDel = EditKeyOf(console::scan::Del),               // 211
+                  EditKeyCtrlLeft = EditKeyOf(console::scan::CtrlLeft),     // 243
+                  EditKeyCtrlRight = EditKeyOf(console::scan::CtrlRight);   // 244
 // The key with scan code 0: a character typed in the terminal that code page
 // 437 lacks.
-constexpr uint8_t EditKeyUntypable = 128;
+constexpr uint8_t EditKeyUntypable = EditKeyOf(console::scan::None);  // 128
 
 // The keyboard flags: the keys held and the keyboard's own toggle states.
 struct KeyboardFlags {

@@ -24,6 +24,8 @@ void ShowMessage(std::string_view text, uint8_t attribute) {
   CopyCells(reinterpret_cast<const uint8_t*>(saved.data()), CellAddress(StatusLine, 1), columns);
 }
 
+void ShowError(std::string_view text) { ShowMessage(text, ErrorAttribute); }
+
 std::string WithReason(std::string_view words, std::string_view reason) {
   std::string text(words);
   if (!reason.empty() && text.size() + 2 + reason.size() <= MessageWidth)

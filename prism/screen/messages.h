@@ -15,6 +15,14 @@
 constexpr size_t MessageWidth = 64;
 void ShowMessage(std::string_view text, uint8_t attribute);
 
+// White on red: a problem with one file, on the status line (and the
+// question that may follow it there).
+constexpr uint8_t ErrorAttribute = 0x4F;
+
+// ShowMessage in ErrorAttribute: the program carries on once the user has
+// read it.
+void ShowError(std::string_view text);
+
 // `words`, then ": " and `reason` when the whole fits MessageWidth; the
 // words alone when it does not, so that a message is never cut mid-word.
 std::string WithReason(std::string_view words, std::string_view reason);

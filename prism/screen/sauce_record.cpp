@@ -19,8 +19,6 @@ sauce::Result LastSauceResult;
 
 namespace {
 
-constexpr uint8_t ErrorAttribute = 0x4F;
-
 void TakePlace(const sauce::Place& place) {
   RecordPos = place.recordPos;
   CommentPos = place.commentPos;
@@ -32,8 +30,7 @@ bool OfferFileSizeRepair(const std::string& fileName) {
   uint32_t repaired = 0;
   sauce::Result result = sauce::RepairFileSize(fileName, repaired, false);
   if (!result) {
-    ShowMessage(WithReason("Error opening " + ShownName(fileName), SauceReason(result)),
-                ErrorAttribute);
+    ShowError(WithReason("Error opening " + ShownName(fileName), SauceReason(result)));
     return false;
   }
   const int columns = ScreenWriter.columnsPerRow;
@@ -51,9 +48,8 @@ bool OfferFileSizeRepair(const std::string& fileName) {
 
   result = sauce::RepairFileSize(fileName, repaired, true);
   if (!result)
-    ShowMessage(WithReason("Error repairing FileSize of " + ShownName(fileName),
-                           SauceReason(result)),
-                ErrorAttribute);
+    ShowError(WithReason("Error repairing FileSize of " + ShownName(fileName),
+                         SauceReason(result)));
   return bool(result);
 }
 
@@ -88,18 +84,18 @@ bool RemoveSauce(const std::string& fileName, bool checkOnly) {
     case sauce::Fault::None:
       return true;
     case sauce::Fault::FileSizeMismatch:
-      ShowMessage("File size according to SAUCE record is not correct", ErrorAttribute);
+      ShowError("File size according to SAUCE record is not correct");
       // Repaired, the file goes on to what was asked of it.
       return OfferFileSizeRepair(fileName) && RemoveSauce(fileName, checkOnly);
     case sauce::Fault::NoRecord:
-      if (!checkOnly) ShowMessage("File does not contain SAUCE", ErrorAttribute);
+      if (!checkOnly) ShowError("File does not contain SAUCE");
       return true;
     case sauce::Fault::Open:
     case sauce::Fault::ReadOnly:
       // A file that cannot even be read has no record to remove.
       if (RecordPos < 0) {
         ClearSauce();
-        if (!checkOnly) ShowMessage("File does not contain SAUCE", ErrorAttribute);
+        if (!checkOnly) ShowError("File does not contain SAUCE");
         return true;
       }
       failure = "Error opening ";
@@ -108,7 +104,6 @@ bool RemoveSauce(const std::string& fileName, bool checkOnly) {
       failure = "Error removing SAUCE from ";
       break;
   }
-  ShowMessage(WithReason(failure + ShownName(fileName), SauceReason(LastSauceResult)),
-              ErrorAttribute);
+  ShowError(WithReason(failure + ShownName(fileName), SauceReason(LastSauceResult)));
   return false;
 }

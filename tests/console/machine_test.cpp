@@ -7,6 +7,7 @@
 #include "console/display_timing.h"
 #include "console/headless_presenter.h"
 #include "console/keyboard.h"
+#include "console/machine.h"
 #include "console/scan_out.h"
 #include "console/text_display.h"
 #include "tests/support/cases.h"
@@ -232,6 +233,55 @@ TEST(Dac, PortsReadAndWriteThreeComponentsWithAutoIncrement) {
         EXPECT_EQ(GetDacColor(12), (DacColor{63, 1, 0}));
       },
       p);
+}
+
+// The index/data pairs of the sequencer and the attribute controller: the
+// port writes a VGA program makes, the values kept, and the attribute
+// controller's toggle left expecting an index, so port writes that follow
+// still select.
+TEST(Registers, SequencerAndAttributeControllerByIndex) {
+  HeadlessPresenter p;
+  RunHeadless(
+      [] {
+        WriteSequencer(Sequencer::CharacterMapSelect, 0x05);
+        EXPECT_EQ(ReadSequencer(Sequencer::CharacterMapSelect), 0x05);
+        EXPECT_EQ(ReadSequencer(Sequencer::ClockingMode), 0x00);  // mode 3: 9-dot cells
+        WriteAttributeRegister(AttributeController::PixelPanning, 3);
+        EXPECT_FALSE(TheMachine.attr.expectData);
+        EXPECT_EQ(ReadAttributeRegister(AttributeController::PixelPanning), 3);
+        EXPECT_FALSE(TheMachine.attr.expectData);
+        EXPECT_EQ(ReadAttributeRegister(AttributeController::ModeControl), 0x0C);
+        EXPECT_EQ(ReadAttributeRegister(7), 0x07);  // a palette register
+        // Half a pair left behind by a program: the next write still selects.
+        InPort(port::InputStatus);
+        OutPort(port::AttrIndexData, 0x20 | 5);
+        WriteAttributeRegister(2, 0x3A);
+        EXPECT_EQ(TheMachine.attr.regs[2], 0x3A);
+        EXPECT_EQ(TheMachine.attr.regs[5], 0x05);
+      },
+      p);
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  for (const auto& w : p.portLog)
+    if (w.port != 0) writes.push_back({w.port, w.value});
+  const std::vector<std::pair<uint16_t, uint8_t>> expected = {
+      {0x3C4, 0x03}, {0x3C5, 0x05}, {0x3C4, 0x03}, {0x3C4, 0x01},  // sequencer
+      {0x3C0, 0x33}, {0x3C0, 0x03}, {0x3C0, 0x33},                 // panning written, read
+      {0x3C0, 0x30}, {0x3C0, 0x27},                                // read
+      {0x3C0, 0x25}, {0x3C0, 0x22}, {0x3C0, 0x3A}};
+  EXPECT_EQ(writes, expected);
+}
+
+// Sequencer::CharacterMaps builds the value CharacterMapOf reads back.
+TEST(Registers, CharacterMapsNamesMapsAAndB) {
+  for (int a = 0; a < 8; ++a)
+    for (int b = 0; b < 8; ++b) {
+      const uint8_t select = Sequencer::CharacterMaps(a, b);
+      EXPECT_EQ(CharacterMapOf(select, 0x08), a % FontRam::MapCount) << a << " " << b;
+      EXPECT_EQ(CharacterMapOf(select, 0x07), b % FontRam::MapCount) << a << " " << b;
+      EXPECT_EQ(select & 0xC0, 0);
+    }
+  EXPECT_EQ(Sequencer::CharacterMaps(1, 0), 0x04);
+  EXPECT_EQ(Sequencer::CharacterMaps(6, 5), 0x39);
 }
 
 TEST(TextDisplay, CursorLinesForEightLineCellsAreScaledAsTheBiosDoes) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "console/cp437.h"
 #include "prism/cli/json_writer.h"
 #include "prism/core/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string out;
   AppendFileJson(out, report);
-  Require(IsValidUtf8(out), "the line is valid UTF-8");
+  Require(console::IsValidUtf8(out), "the line is valid UTF-8");
   Require(!out.empty() && out.back() == '\n' && out.find('\n') == out.size() - 1, "exactly one line");
   nlohmann::json line;
   try {
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(false, "the line parses");
   }
 
-  if (IsValidUtf8(report.path)) {
+  if (console::IsValidUtf8(report.path)) {
     Require(line["path"] == report.path && !line.contains("path_bytes"), "a UTF-8 path as it is");
   } else {
     std::string bytes;

@@ -58,6 +58,20 @@ TEST(ShowMessage, ShowsTheTextAndWaitsForEnterOnly) {
   EXPECT_TRUE(TheMachine.keyboard.Empty());
 }
 
+TEST(ShowMessage, ShowErrorIsWhiteOnRed) {
+  HeadlessRun run([&] {
+    SetUpScreenWriter();
+    DrawStatusBand();
+    ShowError("File does not contain SAUCE");
+  });
+  ASSERT_TRUE(run.RunUntilWaiting());
+  EXPECT_EQ(RowText(24), " File does not contain SAUCE" + std::string(38, ' ') + "Press [Enter] ");
+  for (int c = 1; c <= 80; ++c) ASSERT_EQ(AttrAt(c, 24), 0x4F) << c;
+  run.Type(Key(PcKey::Enter));
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_EQ(AttrAt(2, 24), 0x2F);
+}
+
 TEST(ShowMessage, ALongTextIsCutShortOfThePrompt) {
   std::string text(90, 'x');
   Screen before{}, after{};
