@@ -161,7 +161,7 @@ TEST(ArtViewer, AnXbinBringsItsPaletteAndFontAndTakesThemAway) {
   EXPECT_TRUE(Blink());  // the header did not ask for non-blink mode
   run.Press(PcKey::Esc);
   EXPECT_EQ(GetDacColor(DacIndexOfColor(TheMachine, 1)), before);
-  EXPECT_TRUE(GlyphIs('A', DefaultFont['A']));
+  EXPECT_TRUE(GlyphIs('A', DefaultFont[size_t('A')]));
   EXPECT_EQ(run.Quit(), 0);
 }
 
@@ -198,7 +198,7 @@ TEST(ArtViewer, AFiveHundredTwelveGlyphFontFillsTwoCharacterMaps) {
   run.Press(PcKey::Esc);
   EXPECT_EQ(TheMachine.seq.regs[Sequencer::CharacterMapSelect], 0);
   EXPECT_EQ(TheMachine.attr.regs, palette);
-  EXPECT_TRUE(GlyphIs('A', DefaultFont['A']));
+  EXPECT_TRUE(GlyphIs('A', DefaultFont[size_t('A')]));
   EXPECT_EQ(run.Quit(), 0);
 }
 
