@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "sauce/regular_file.h"
+#include "sauce/test_hooks.h"
 
 namespace sauce {
 
@@ -18,6 +21,11 @@ int (*SauceWriteFault)() = nullptr;
 namespace {
 
 constexpr off_t FileSizeOffset = offsetof(Record, FileSize);
+// The first read takes the record and, mostly, the comment lines before it.
+constexpr size_t FirstReadBytes = 1024;
+// A trailer that differs between two reads this many times running is
+// being rewritten without pause: the reader gives up.
+constexpr int ReadAttempts = 16;
 
 Result Failed(Fault fault, int error = 0) { return {fault, error}; }
 
@@ -35,6 +43,19 @@ int OpenForChange(const std::string& fileName, Result& result) {
   return fd;
 }
 
+// An OFD lock on the whole file, waited for. It belongs to this open file,
+// not to the process: closing another descriptor of the same file (a
+// reader's, autodetection's) does not drop it, as it would a classic fcntl
+// lock; and it conflicts with the classic locks other programs take.
+Result LockWholeFile(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (fcntl(fd, F_OFD_SETLKW, &lock) != 0)
+    if (errno != EINTR) return Failed(Fault::Lock, errno);
+  return {};
+}
+
 bool WriteAll(int fd, const void* buffer, size_t count, off_t offset) {
   size_t done = 0;
   while (done < count) {
@@ -49,44 +70,54 @@ bool WriteAll(int fd, const void* buffer, size_t count, off_t offset) {
   return true;
 }
 
-// True when `fileSize` is where the open file's SAUCE data begins, or the one
-// byte before it; for a file without a record, when it is the file's length.
-bool SizeFits(int fd, uint32_t fileSize, off_t length) {
-  Record record;
-  Place place;
-  if (!Find(fd, record, nullptr, place)) return length == off_t(fileSize);
-  return FileSizeConsistent(fileSize, place);
+// Reads `count` bytes at `at` into `buffer`: Read on an error, Changed when
+// the file ends sooner (it was cut meanwhile).
+Result ReadRange(int fd, uint8_t* buffer, size_t count, int64_t at) {
+  const long got = ReadAt(fd, buffer, count, long(at));
+  if (got < 0) return Failed(Fault::Read, errno);
+  return size_t(got) == count ? Result{} : Failed(Fault::Changed);
 }
 
-// Replaces what follows `at` with `tail`, the whole or nothing: the room is
-// reserved first, and a write that fails puts the old bytes back.
-Result ReplaceTail(int fd, off_t at, off_t length, const std::string& tail) {
-  const off_t newLength = at + off_t(tail.size());
-  if (newLength > length &&
-      fallocate(fd, FALLOC_FL_KEEP_SIZE, length, newLength - length) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
-    return Failed(Fault::Reserve, errno);
-
-  // What stood there is a trailer (SizeFits held): small.
-  std::string old(size_t(length - at), '\0');
-  if (ReadAt(fd, old.data(), old.size(), at) != long(old.size()))
-    return Failed(Fault::Write, errno ? errno : EIO);
-  auto restore = [&](Fault fault, int error) {
-    WriteAll(fd, old.data(), old.size(), at);
-    ftruncate(fd, length);
-    return Failed(fault, error);
-  };
-  if (SauceWriteFault) {
-    if (const int error = SauceWriteFault()) {
-      // As a write that got half way: part of the new tail is on disk.
-      WriteAll(fd, tail.data(), tail.size() / 2, at);
-      return restore(Fault::Write, error);
-    }
+// A trailer read once: the file's last bytes, and from where its SAUCE
+// data begins when the comment block starts before them. `at` and `count`
+// say which bytes were parsed, for a second read to compare.
+Result ReadTrailerOnce(int fd, int64_t length, Record& record, CommentBlock* block, Place& place,
+                       uint8_t* buffer, int64_t& at, size_t& count) {
+  count = size_t(std::min<int64_t>(length, FirstReadBytes));
+  at = length - int64_t(count);
+  if (Result read = ReadRange(fd, buffer, count, at); !read) return read;
+  Parsed parsed = Parse({buffer, count}, uint64_t(length), record, block, place);
+  if (parsed == Parsed::ShortTail) {
+    at = DataStart(place);
+    count = size_t(length - at);  // at most LongestTrailer: the record announces no more
+    if (Result read = ReadRange(fd, buffer, count, at); !read) return read;
+    parsed = Parse({buffer, count}, uint64_t(length), record, block, place);
   }
-  if (!WriteAll(fd, tail.data(), tail.size(), at)) return restore(Fault::Write, errno);
-  if (newLength < length && ftruncate(fd, newLength) != 0)
-    return restore(Fault::Truncate, errno);
-  return {};
+  return parsed == Parsed::Found ? Result{} : Failed(Fault::NoRecord);
+}
+
+// Reads the trailer; with `twice`, reads its bytes again and takes them
+// only when both reads agree, so that a writer caught half way is never
+// taken for a record. A file that was cut meanwhile is looked at afresh.
+Result FindTrailer(int fd, int64_t length, Record& record, CommentBlock* block, Place& place, bool twice) {
+  uint8_t first[LongestTrailer], second[LongestTrailer];
+  for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
+    struct stat status;
+    if (attempt > 0) {
+      if (fstat(fd, &status) != 0) return Failed(Fault::Stat, errno);
+      length = status.st_size;
+    }
+    int64_t at = 0;
+    size_t count = 0;
+    const Result read = ReadTrailerOnce(fd, length, record, block, place, first, at, count);
+    if (read.fault == Fault::Changed) continue;
+    if (!read || !twice) return read;
+    const Result again = ReadRange(fd, second, count, at);
+    if (again.fault == Fault::Read) return again;
+    if (again && std::memcmp(first, second, count) == 0) return {};
+  }
+  place = {};
+  return Failed(Fault::Changed);
 }
 
 }  // namespace
@@ -98,99 +129,215 @@ bool IdentifyFile(const std::string& fileName, FileIdentity& identity) {
   return true;
 }
 
-Result Load(const std::string& fileName, Record& record, CommentBlock& block,
-                      Place& place) {
+Result Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place) {
+  return FindTrailer(fd, length, record, block, place, true);
+}
+
+Result Find(int fd, Record& record, CommentBlock* block, Place& place) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return Failed(Fault::Stat, errno);
+  return Find(fd, status.st_size, record, block, place);
+}
+
+Result Load(const std::string& fileName, Record& record, CommentBlock& block, Place& place) {
   Blank(record, block);
   place = {};
   const int fd = OpenRegularFile(fileName, false);
   if (fd < 0) return Failed(Fault::Open, errno);
-  const bool found = Find(fd, record, &block, place);
+  const Result found = Find(fd, record, &block, place);
   close(fd);
-  if (found) return {};
-  Blank(record, block);
-  return Failed(Fault::NoRecord);
-}
-
-Result Store(const std::string& fileName, Record& record,
-                       const CommentBlock& block, const FileIdentity* expected, bool apply,
-                       int lines) {
-  if (lines < 0) lines = UsedCommentLines(block);
-  record.Comments = uint8_t(lines);
-
-  Result result;
-  const int fd = OpenForChange(fileName, result);
-  if (fd < 0) return result;
-  struct stat status;
-  if (fstat(fd, &status) != 0) {
-    result = Failed(Fault::Stat, errno);
-  } else if (expected && !(FileIdentity{status.st_dev, status.st_ino} == *expected)) {
-    result = Failed(Fault::Changed);
-  } else if (!SizeFits(fd, record.FileSize, status.st_size)) {
-    // The file is checked through the descriptor that then changes it, so
-    // the file cut is the one whose size was checked.
-    result = Failed(Fault::Changed);
-  } else if (apply) {
-    if (AfterSauceCheck) AfterSauceCheck(fileName);
-    result = ReplaceTail(fd, off_t(record.FileSize), status.st_size, Tail(record, block, lines));
-  }
-  close(fd);
-  return result;
-}
-
-Result Strip(const std::string& fileName, Record& record,
-                       CommentBlock& block, Place& place, bool apply) {
-  Blank(record, block);
-  place = {};
-  Result opened;
-  int fd = apply ? OpenForChange(fileName, opened) : -1;
-  const bool writable = fd >= 0;
-  if (!writable) fd = OpenRegularFile(fileName, false);
-  if (fd < 0) return Failed(Fault::Open, errno);
-
-  Result result;
-  if (!Find(fd, record, &block, place)) {
+  if (!found) {
     Blank(record, block);
     place = {};
-    result = Failed(Fault::NoRecord);
-  } else if (!FileSizeConsistent(record.FileSize, place)) {
-    result = Failed(Fault::FileSizeMismatch);
-  } else if (!apply) {
-    // the check is all
-  } else if (!writable) {
-    result = opened;
-  } else {
-    if (AfterSauceCheck) AfterSauceCheck(fileName);
-    if (ftruncate(fd, off_t(record.FileSize)) != 0) result = Failed(Fault::Truncate, errno);
   }
-  close(fd);
-  return result;
+  return found;
+}
+
+// ---- RecordFile -------------------------------------------------------------
+
+RecordFile::~RecordFile() { Close(); }
+
+void RecordFile::Close() {
+  // Closing the one descriptor of the open file releases its lock.
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+Result RecordFile::Open(const std::string& fileName, Intent intent, CommentBlock* block,
+                        const FileIdentity* expected) {
+  Close();
+  intent_ = intent;
+  fileName_ = fileName;
+  checkIdentity_ = expected != nullptr;
+  if (expected) expected_ = *expected;
+  found_ = false;
+  place_ = {};
+  block ? Blank(record_, *block) : Blank(record_);
+
+  access_ = {};
+  if (intent == Intent::Look)
+    access_ = Failed(Fault::Open, EBADF);  // opened for reading only
+  else
+    fd_ = OpenForChange(fileName, access_);
+  if (fd_ < 0) {
+    fd_ = OpenRegularFile(fileName, false);
+    if (fd_ < 0) return Failed(Fault::Open, errno);
+  }
+  // Other writers wait from here until this object ends: the trailer read
+  // now is the one the change replaces.
+  const bool locked = intent == Intent::Change && access_;
+  if (locked) {
+    if (Result lock = LockWholeFile(fd_); !lock) {
+      Close();
+      return lock;
+    }
+  }
+  struct stat status;
+  if (fstat(fd_, &status) != 0) {
+    const Result failed = Failed(Fault::Stat, errno);
+    Close();
+    return failed;
+  }
+  length_ = status.st_size;
+  identity_ = {status.st_dev, status.st_ino};
+
+  // Under the lock no writer of ours is half way: one read is enough.
+  const Result found = FindTrailer(fd_, length_, record_, block, place_, !locked);
+  if (found) {
+    found_ = true;
+    return {};
+  }
+  block ? Blank(record_, *block) : Blank(record_);
+  place_ = {};
+  if (found.fault == Fault::NoRecord) return {};
+  Close();
+  return found;
+}
+
+Result RecordFile::ReadyToChange() const {
+  if (!access_) return access_;
+  if (checkIdentity_ && !(identity_ == expected_)) return Failed(Fault::Changed);
+  return {};
+}
+
+Result RecordFile::Write(Record& record, const CommentBlock& block, int lines) {
+  if (lines < 0) lines = UsedCommentLines(block);
+  record.Comments = uint8_t(lines);
+  if (intent_ != Intent::Look) {
+    if (Result ready = ReadyToChange(); !ready) return ready;
+  }
+  // FileSize must be where the SAUCE data begins (or the byte before it),
+  // or the file's length when it has none: then the file is the one whose
+  // record was read, and what is cut is the old trailer and nothing else.
+  const bool fits = found_ ? FileSizeConsistent(record.FileSize, place_) : length_ == int64_t(record.FileSize);
+  if (!fits) return Failed(Fault::Changed);
+  if (intent_ != Intent::Change) return {};
+  if (AfterSauceCheck) AfterSauceCheck(fileName_);
+
+  std::string tail = Tail(record, block, lines);
+  const off_t at = off_t(record.FileSize), length = off_t(length_);
+  const off_t newLength = at + off_t(tail.size());
+  if (newLength > length &&
+      fallocate(fd_, FALLOC_FL_KEEP_SIZE, length, newLength - length) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS)
+    return Failed(Fault::Reserve, errno);
+
+  // What stood there is a trailer (FileSize fits): small.
+  std::string old(size_t(length - at), '\0');
+  if (Result read = ReadRange(fd_, reinterpret_cast<uint8_t*>(old.data()), old.size(), at); !read)
+    return read.fault == Fault::Read ? read : Failed(Fault::Changed);
+  auto restore = [&](Fault fault, int error) {
+    WriteAll(fd_, old.data(), old.size(), at);
+    ftruncate(fd_, length);
+    return Failed(fault, error);
+  };
+
+  // A reader that looks meanwhile must see the old record, none, or the
+  // new one: the old record's "SAUCE" goes first, the new one's comes
+  // last. A record added to a file without one needs neither: until the
+  // write is whole, the file's last bytes are not a record.
+  const off_t newRecordAt = newLength - off_t(sizeof record);
+  const char signature = tail[size_t(newRecordAt - at)];
+  if (found_) {
+    tail[size_t(newRecordAt - at)] = '\0';
+    if (!WriteAll(fd_, "", 1, length - off_t(sizeof record))) return restore(Fault::Write, errno);
+  }
+  if (SauceWriteFault) {
+    if (const int error = SauceWriteFault()) {
+      // As a write that got half way: part of the new tail is on disk.
+      WriteAll(fd_, tail.data(), tail.size() / 2, at);
+      return restore(Fault::Write, error);
+    }
+  }
+  if (!WriteAll(fd_, tail.data(), tail.size(), at)) return restore(Fault::Write, errno);
+  if (newLength < length && ftruncate(fd_, newLength) != 0) return restore(Fault::Truncate, errno);
+  if (found_ && !WriteAll(fd_, &signature, 1, newRecordAt)) return restore(Fault::Write, errno);
+  return {};
+}
+
+Result RecordFile::Strip() {
+  if (!found_) return Failed(Fault::NoRecord);
+  if (!FileSizeConsistent(record_.FileSize, place_)) return Failed(Fault::FileSizeMismatch);
+  if (intent_ == Intent::Look) return {};
+  if (Result ready = ReadyToChange(); !ready) return ready;
+  if (intent_ != Intent::Change) return {};
+  if (AfterSauceCheck) AfterSauceCheck(fileName_);
+  // One cut: a reader sees the trailer whole or not at all.
+  if (ftruncate(fd_, off_t(record_.FileSize)) != 0) return Failed(Fault::Truncate, errno);
+  return {};
+}
+
+Result RecordFile::RepairFileSize(uint32_t& fileSize) {
+  if (intent_ != Intent::Look) {
+    if (Result ready = ReadyToChange(); !ready) return ready;
+  }
+  if (!found_) return Failed(Fault::NoRecord);
+  if (FileSizeConsistent(record_.FileSize, place_)) {
+    fileSize = record_.FileSize;  // nothing to mend
+    return {};
+  }
+  const int64_t start = DataStart(place_);
+  uint8_t before = 0;
+  int byteBefore = -1;
+  if (start > 0) {
+    if (Result read = ReadRange(fd_, &before, 1, start - 1); !read) return read;
+    byteBefore = before;
+  }
+  fileSize = RepairedFileSize(place_, byteBefore);
+  if (intent_ != Intent::Change) return {};
+  if (AfterSauceCheck) AfterSauceCheck(fileName_);
+  const uint8_t bytes[4] = {uint8_t(fileSize), uint8_t(fileSize >> 8), uint8_t(fileSize >> 16),
+                            uint8_t(fileSize >> 24)};
+  if (!WriteAll(fd_, bytes, sizeof bytes, place_.recordPos + FileSizeOffset)) return Failed(Fault::Write, errno);
+  record_.FileSize = fileSize;
+  return {};
+}
+
+// ---- One change each --------------------------------------------------------
+
+Result Store(const std::string& fileName, Record& record, const CommentBlock& block,
+             const FileIdentity* expected, bool apply, int lines) {
+  if (lines < 0) lines = UsedCommentLines(block);
+  record.Comments = uint8_t(lines);
+  RecordFile file;
+  const Result opened =
+      file.Open(fileName, apply ? RecordFile::Intent::Change : RecordFile::Intent::Rehearse, nullptr, expected);
+  return opened ? file.Write(record, block, lines) : opened;
+}
+
+Result Strip(const std::string& fileName, Record& record, CommentBlock& block, Place& place, bool apply) {
+  RecordFile file;
+  const Result opened =
+      file.Open(fileName, apply ? RecordFile::Intent::Change : RecordFile::Intent::Look, &block);
+  record = file.FoundRecord();
+  place = file.FoundPlace();
+  return opened ? file.Strip() : opened;
 }
 
 Result RepairFileSize(const std::string& fileName, uint32_t& fileSize, bool apply) {
-  Result result;
-  int fd = apply ? OpenForChange(fileName, result) : OpenRegularFile(fileName, false);
-  if (fd < 0) return result.fault != Fault::None ? result : Failed(Fault::Open, errno);
-
-  Record record;
-  Place place;
-  if (!Find(fd, record, nullptr, place)) {
-    result = Failed(Fault::NoRecord);
-  } else if (FileSizeConsistent(record.FileSize, place)) {
-    fileSize = record.FileSize;  // nothing to mend
-  } else {
-    const int64_t start = DataStart(place);
-    uint8_t before = 0;
-    const int byteBefore = start > 0 && ReadAt(fd, &before, 1, start - 1) == 1 ? before : -1;
-    fileSize = RepairedFileSize(place, byteBefore);
-    if (apply) {
-      const uint8_t bytes[4] = {uint8_t(fileSize), uint8_t(fileSize >> 8), uint8_t(fileSize >> 16),
-                                uint8_t(fileSize >> 24)};
-      if (!WriteAll(fd, bytes, sizeof bytes, place.recordPos + FileSizeOffset))
-        result = Failed(Fault::Write, errno);
-    }
-  }
-  close(fd);
-  return result;
+  RecordFile file;
+  const Result opened = file.Open(fileName, apply ? RecordFile::Intent::Change : RecordFile::Intent::Look);
+  return opened ? file.RepairFileSize(fileSize) : opened;
 }
 
 }  // namespace sauce

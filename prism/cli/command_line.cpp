@@ -21,6 +21,7 @@ struct Option {
   Mode mode;
   uint8_t goesWith;
   std::string_view help;   // lines after the first indented
+  bool fieldList = false;  // the help goes on with the fields --set takes
 };
 
 constexpr Option Options[] = {
@@ -30,11 +31,7 @@ constexpr Option Options[] = {
      "record), problems (\"filesize\", \"comments\", \"date\")"},
     {"--recursive", "", Mode::Screen, Bit(Mode::Json), "with --json: subdirectories too"},
     {"--set", "F=V", Mode::Set, 0,
-     "set a field and write the record (a file without one gets\n"
-     "the record autodetection gives it): title, author, group\n"
-     "(code page 437 text), date (CCYYMMDD), datatype, filetype,\n"
-     "flags (0-255), tinfo1-tinfo4 (0-65535), tinfos (font name),\n"
-     "comment (one line each time, replacing the comments)"},
+     "set a field and write the record (a file without one gets the record autodetection gives it): ", true},
     {"--strip", "", Mode::Strip, 0, "remove the record, its comments and the end-of-file byte"},
     {"--fix-filesize", "", Mode::FixFileSize, 0, "set FileSize to where the file's SAUCE data begins"},
     {"--dry-run", "", Mode::Screen, WritingModes, "say what would change and change nothing"},
@@ -51,6 +48,25 @@ constexpr std::string_view Synopsis =
     "       prism --view FILE\n"
     "       prism --png OUT.png FILE\n";
 
+// The widest line of an option's help.
+constexpr size_t HelpWidth = 59;
+
+// `text` in lines of at most `width` characters, broken at blanks.
+std::string Wrapped(std::string_view text, size_t width) {
+  std::string lines, line;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + "\n";
+      line.clear();
+    }
+    if (!word.empty()) line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
+  }
+  return lines + line;
+}
+
 std::string OptionLines(Mode first, Mode last) {
   std::string text;
   for (const Option& option : Options) {
@@ -61,7 +77,9 @@ std::string OptionLines(Mode first, Mode last) {
     std::string head = "  " + std::string(option.name);
     if (!option.value.empty()) head += " " + std::string(option.value);
     head.resize(std::max<size_t>(head.size() + 2, 23), ' ');
-    std::string_view help = option.help;
+    const std::string helpText = option.fieldList ? Wrapped(std::string(option.help) + SetFieldList(), HelpWidth)
+                                                  : std::string(option.help);
+    std::string_view help = helpText;
     for (size_t end; !help.empty(); head.assign(23, ' ')) {
       end = help.find('\n');
       text += head + std::string(help.substr(0, end)) + "\n";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <unordered_map>
 
 #include "prism/core/ini_config.h"
 #include "prism/core/text_ops.h"
@@ -50,27 +51,35 @@ sauce::Result TakeFileFacts(int fd, sauce::Record& r, uint8_t* head, size_t& hea
 }  // namespace
 
 sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionFailure onFailure) {
-  // The prefixes and the extension are the name's; the file is opened, and
-  // handed to the detector, by its path.
+  // Opened as for writing, although nothing is written: a file that cannot
+  // be written gets no size, date or picture size. One open for all three.
+  const int fd = sauce::OpenRegularFile(path, true);
+  if (fd < 0) {
+    const sauce::Result failed{sauce::Fault::Open, errno};
+    if (!onFailure(path, failed)) return failed;
+    const sauce::Result detected = DetectRecord(-1, path, r, onFailure);
+    return detected ? failed : detected;
+  }
+  const sauce::Result detected = DetectRecord(fd, path, r, onFailure);
+  close(fd);
+  return detected;
+}
+
+sauce::Result DetectRecord(int fd, const std::string& path, sauce::Record& r, DetectionFailure onFailure) {
+  // The prefixes and the extension are the name's; the file is handed to
+  // the detector by its path.
   const std::string fileName = path.substr(path.find_last_of('/') + 1);
-  static sauce::CommentBlock unused;
-  sauce::Blank(r, unused);
+  sauce::Blank(r);
   if (!GroupName.empty()) PutField(r.Group, sizeof r.Group, GroupName);
   // Every matching prefix is applied: the last one in the file decides.
   for (const AuthorPrefixEntry& e : AuthorPrefixTable)
     if (fileName.starts_with(e.Prefix)) PutField(r.Author, sizeof r.Author, e.Author);
 
-  // Opened as for writing, although nothing is written: a file that cannot
-  // be written gets no size, date or picture size. One open for all three.
   sauce::Result result;
   uint8_t head[sauce::ContentHeadBytes];
   size_t headBytes = 0;
-  if (const int fd = sauce::OpenRegularFile(path, true); fd < 0) {
-    result = {sauce::Fault::Open, errno};
-    if (!onFailure(path, result)) return result;
-  } else {
+  if (fd >= 0) {
     const sauce::Result facts = TakeFileFacts(fd, r, head, headBytes);
-    close(fd);
     if (!facts) {
       result = facts;
       if (!onFailure(path, result)) return result;
@@ -89,9 +98,21 @@ sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionF
     }
   if (const sauce::ContentReader reader = sauce::ContentReaderFor(UpperText(extension)))
     reader({head, headBytes}, r);
-  const std::string detector = DetectorPath(DetectorHome.empty() ? ProgramPath() : DetectorHome, fileName);
-  if (!detector.empty()) sauce::RunDetector(detector, path, r);
+  if (const std::string& detector = FindDetector(fileName); !detector.empty())
+    sauce::RunDetector(detector, path, r);
   return result;
+}
+
+const std::string& FindDetector(const std::string& fileName) {
+  static const std::string none;
+  // Keyed by the detector's path: the program's, and the extension.
+  static std::unordered_map<std::string, bool> runnable;
+  static const std::string program = ProgramPath();
+  const std::string detector = DetectorPath(DetectorHome.empty() ? program : DetectorHome, fileName);
+  if (detector.empty()) return none;
+  const auto [entry, fresh] = runnable.try_emplace(detector, false);
+  if (fresh) entry->second = sauce::CanRunDetector(detector);
+  return entry->second ? entry->first : none;
 }
 
 std::string DetectorPath(const std::string& programPath, const std::string& fileName) {

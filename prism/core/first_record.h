@@ -19,6 +19,15 @@ using DetectionFailure = bool (*)(const std::string& fileName, const sauce::Resu
 // success.
 sauce::Result DetectRecord(const std::string& path, sauce::Record& record,
                          DetectionFailure onFailure);
+// The same for the file already open as `fd` (for writing: a file that
+// cannot be written gets no size, date or contents, as with -1).
+sauce::Result DetectRecord(int fd, const std::string& path, sauce::Record& record,
+                           DetectionFailure onFailure);
+
+// The runnable detector for `fileName` (see DetectorPath), empty when there
+// is none. Each detector path is looked up once a run: a file whose
+// extension has no detector costs a table lookup, not a program start.
+const std::string& FindDetector(const std::string& fileName);
 
 // The ExtensionDetector for `fileName` beside the program at
 // `programPath`: the extension (the text after the name's first ".")
