@@ -16,6 +16,7 @@
 namespace sauce {
 
 void (*AfterSauceCheck)(const std::string& fileName) = nullptr;
+void (*AfterSauceWriteStep)(const std::string& fileName) = nullptr;
 int (*SauceWriteFault)() = nullptr;
 
 namespace {
@@ -258,9 +259,13 @@ Result RecordFile::Write(Record& record, const CommentBlock& block, int lines) {
   // write is whole, the file's last bytes are not a record.
   const off_t newRecordAt = newLength - off_t(sizeof record);
   const char signature = tail[size_t(newRecordAt - at)];
+  auto stepDone = [&] {
+    if (AfterSauceWriteStep) AfterSauceWriteStep(fileName_);
+  };
   if (found_) {
     tail[size_t(newRecordAt - at)] = '\0';
     if (!WriteAll(fd_, "", 1, length - off_t(sizeof record))) return restore(Fault::Write, errno);
+    stepDone();
   }
   if (SauceWriteFault) {
     if (const int error = SauceWriteFault()) {
@@ -270,8 +275,15 @@ Result RecordFile::Write(Record& record, const CommentBlock& block, int lines) {
     }
   }
   if (!WriteAll(fd_, tail.data(), tail.size(), at)) return restore(Fault::Write, errno);
-  if (newLength < length && ftruncate(fd_, newLength) != 0) return restore(Fault::Truncate, errno);
-  if (found_ && !WriteAll(fd_, &signature, 1, newRecordAt)) return restore(Fault::Write, errno);
+  stepDone();
+  if (newLength < length) {
+    if (ftruncate(fd_, newLength) != 0) return restore(Fault::Truncate, errno);
+    stepDone();
+  }
+  if (found_) {
+    if (!WriteAll(fd_, &signature, 1, newRecordAt)) return restore(Fault::Write, errno);
+    stepDone();
+  }
   return {};
 }
 

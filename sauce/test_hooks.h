@@ -10,6 +10,10 @@ namespace sauce {
 // name there, or start another writer.
 extern void (*AfterSauceCheck)(const std::string& fileName);
 
+// Called, when set, after each step of a RecordFile's Write that changes
+// the file: tests look at the file there as a reader would.
+extern void (*AfterSauceWriteStep)(const std::string& fileName);
+
 // Called, when set, in place of the write of a new trailer: tests make it
 // fail (returning an errno) to see that the file is put back.
 extern int (*SauceWriteFault)();
