@@ -88,7 +88,8 @@ Result ReadTrailerOnce(int fd, int64_t length, Record& record, CommentBlock* blo
   at = length - int64_t(count);
   if (Result read = ReadRange(fd, buffer, count, at); !read) return read;
   Parsed parsed = Parse({buffer, count}, uint64_t(length), record, block, place);
-  if (parsed == Parsed::ShortTail) {
+  // Twice at most: the first read holds the record whenever there is one.
+  for (int round = 0; parsed == Parsed::ShortTail && round < 2; ++round) {
     at = DataStart(place);
     count = size_t(length - at);  // at most LongestTrailer: the record announces no more
     if (Result read = ReadRange(fd, buffer, count, at); !read) return read;

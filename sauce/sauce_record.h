@@ -98,7 +98,9 @@ enum class Parsed : uint8_t {
 // `block` (when given) the comment lines it announces, taken as they stand
 // ("COMNT" or not). ShortTail: the tail does not reach back to the start of
 // what is wanted (the record, or the comment block when `block` is given);
-// parse again with the file's bytes from DataStart(place) on. A file shorter
+// parse again with the file's bytes from DataStart(place) on (a record
+// first reached so may announce a block further back: then once more;
+// a tail of 128 bytes or more needs at most one more round). A file shorter
 // than a record, one not ending in "SAUCE", and one whose record lies
 // beyond what a 32-bit position holds have none. Reads nothing but `tail`.
 Parsed Parse(std::span<const uint8_t> tail, uint64_t fileLength, Record& record,
