@@ -8,7 +8,18 @@
 
 namespace sauce {
 
-int OpenRegularFile(const std::string& fileName, bool forWriting) {
+namespace {
+
+// The process's own descriptors as a directory, opened once: a descriptor's
+// link is then one step from it rather than a walk from /proc each time.
+int OwnDescriptors() {
+  static const int directory = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return directory;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& fileName, bool forWriting, struct stat* looked) {
   if (fileName.empty()) {
     errno = ENOENT;
     return -1;
@@ -27,8 +38,11 @@ int OpenRegularFile(const std::string& fileName, bool forWriting) {
     errno = EACCES;
   } else {
     // The descriptor's own link opens exactly the file that was looked at.
-    const std::string self = "/proc/self/fd/" + std::to_string(found);
-    fd = open(self.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC);
+    const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC;
+    const std::string number = std::to_string(found);
+    fd = OwnDescriptors() >= 0 ? openat(OwnDescriptors(), number.c_str(), flags)
+                               : open(("/proc/self/fd/" + number).c_str(), flags);
+    if (fd >= 0 && looked) *looked = status;
   }
   const int error = errno;
   close(found);

@@ -32,13 +32,13 @@ Result Failed(Fault fault, int error = 0) { return {fault, error}; }
 
 // Opens for reading and writing; a file without a write permission bit is
 // ReadOnly rather than a bare EACCES.
-int OpenForChange(const std::string& fileName, Result& result) {
-  const int fd = OpenRegularFile(fileName, true);
+int OpenForChange(const std::string& fileName, Result& result, struct stat* status) {
+  const int fd = OpenRegularFile(fileName, true, status);
   if (fd < 0) {
     const int error = errno;
-    struct stat status;
-    const bool noWriteBit = error == EACCES && stat(fileName.c_str(), &status) == 0 &&
-                            (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    struct stat named;
+    const bool noWriteBit = error == EACCES && stat(fileName.c_str(), &named) == 0 &&
+                            (named.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     result = noWriteBit ? Failed(Fault::ReadOnly, error) : Failed(Fault::Open, error);
   }
   return fd;
@@ -79,44 +79,62 @@ Result ReadRange(int fd, uint8_t* buffer, size_t count, int64_t at) {
   return size_t(got) == count ? Result{} : Failed(Fault::Changed);
 }
 
+// Reads the last `count` bytes of a file of `length` bytes, and one more:
+// a file that is no longer `length` bytes long is Changed (and looked at
+// afresh), so that no fstat is needed to tell that it still is.
+Result ReadEnd(int fd, uint8_t* buffer, size_t count, int64_t length) {
+  const off_t at = off_t(length) - off_t(count);
+  size_t done = 0;
+  // A read that stops short of what was asked has met the end of the file:
+  // one read, mostly.
+  while (done < count) {
+    const ssize_t n = pread(fd, buffer + done, count + 1 - done, at + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failed(Fault::Read, errno);
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return done == count ? Result{} : Failed(Fault::Changed);
+}
+
 // A trailer read once: the file's last bytes, and from where its SAUCE
-// data begins when the comment block starts before them. `at` and `count`
-// say which bytes were parsed, for a second read to compare.
+// data begins when the comment block starts before them. `bytes` keeps what
+// was parsed, for a second read to compare and a write to put back.
 Result ReadTrailerOnce(int fd, int64_t length, Record& record, CommentBlock* block, Place& place,
-                       uint8_t* buffer, int64_t& at, size_t& count) {
-  count = size_t(std::min<int64_t>(length, FirstReadBytes));
-  at = length - int64_t(count);
-  if (Result read = ReadRange(fd, buffer, count, at); !read) return read;
-  Parsed parsed = Parse({buffer, count}, uint64_t(length), record, block, place);
+                       TrailerBytes& bytes) {
+  bytes.count = size_t(std::min<int64_t>(length, FirstReadBytes));
+  bytes.at = length - int64_t(bytes.count);
+  if (Result read = ReadEnd(fd, bytes.data, bytes.count, length); !read) return read;
+  Parsed parsed = Parse({bytes.data, bytes.count}, uint64_t(length), record, block, place);
   // Twice at most: the first read holds the record whenever there is one.
   for (int round = 0; parsed == Parsed::ShortTail && round < 2; ++round) {
-    at = DataStart(place);
-    count = size_t(length - at);  // at most LongestTrailer: the record announces no more
-    if (Result read = ReadRange(fd, buffer, count, at); !read) return read;
-    parsed = Parse({buffer, count}, uint64_t(length), record, block, place);
+    bytes.at = DataStart(place);
+    bytes.count = size_t(length - bytes.at);  // at most LongestTrailer: the record announces no more
+    if (Result read = ReadEnd(fd, bytes.data, bytes.count, length); !read) return read;
+    parsed = Parse({bytes.data, bytes.count}, uint64_t(length), record, block, place);
   }
   return parsed == Parsed::Found ? Result{} : Failed(Fault::NoRecord);
 }
 
-// Reads the trailer; with `twice`, reads its bytes again and takes them
-// only when both reads agree, so that a writer caught half way is never
-// taken for a record. A file that was cut meanwhile is looked at afresh.
-Result FindTrailer(int fd, int64_t length, Record& record, CommentBlock* block, Place& place, bool twice) {
-  uint8_t first[LongestTrailer], second[LongestTrailer];
+// Reads the trailer of the file thought `length` bytes long (set to what it
+// is when that was wrong); with `twice`, reads its bytes again and takes
+// them only when both reads agree, so that a writer caught half way is
+// never taken for a record.
+Result FindTrailer(int fd, int64_t& length, Record& record, CommentBlock* block, Place& place, bool twice,
+                   TrailerBytes& bytes) {
   for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
-    struct stat status;
     if (attempt > 0) {
+      struct stat status;
       if (fstat(fd, &status) != 0) return Failed(Fault::Stat, errno);
       length = status.st_size;
     }
-    int64_t at = 0;
-    size_t count = 0;
-    const Result read = ReadTrailerOnce(fd, length, record, block, place, first, at, count);
+    const Result read = ReadTrailerOnce(fd, length, record, block, place, bytes);
     if (read.fault == Fault::Changed) continue;
     if (!read || !twice) return read;
-    const Result again = ReadRange(fd, second, count, at);
-    if (again.fault == Fault::Read) return again;
-    if (again && std::memcmp(first, second, count) == 0) return {};
+    uint8_t again[LongestTrailer + 1];
+    const Result reread = ReadEnd(fd, again, bytes.count, length);
+    if (reread.fault == Fault::Read) return reread;
+    if (reread && std::memcmp(bytes.data, again, bytes.count) == 0) return {};
   }
   place = {};
   return Failed(Fault::Changed);
@@ -132,7 +150,8 @@ bool IdentifyFile(const std::string& fileName, FileIdentity& identity) {
 }
 
 Result Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place) {
-  return FindTrailer(fd, length, record, block, place, true);
+  TrailerBytes bytes;
+  return FindTrailer(fd, length, record, block, place, true, bytes);
 }
 
 Result Find(int fd, Record& record, CommentBlock* block, Place& place) {
@@ -177,14 +196,18 @@ Result RecordFile::Open(const std::string& fileName, Intent intent, CommentBlock
   block ? Blank(record_, *block) : Blank(record_);
 
   access_ = {};
+  struct stat status;
   if (intent == Intent::Look)
     access_ = Failed(Fault::Open, EBADF);  // opened for reading only
   else
-    fd_ = OpenForChange(fileName, access_);
+    fd_ = OpenForChange(fileName, access_, &status);
   if (fd_ < 0) {
-    fd_ = OpenRegularFile(fileName, false);
+    fd_ = OpenRegularFile(fileName, false, &status);
     if (fd_ < 0) return Failed(Fault::Open, errno);
   }
+  length_ = status.st_size;
+  modified_ = status.st_mtime;
+  identity_ = {status.st_dev, status.st_ino};
   // Other writers wait from here until this object ends: the trailer read
   // now is the one the change replaces.
   const bool locked = intent == Intent::Change && access_;
@@ -194,17 +217,10 @@ Result RecordFile::Open(const std::string& fileName, Intent intent, CommentBlock
       return lock;
     }
   }
-  struct stat status;
-  if (fstat(fd_, &status) != 0) {
-    const Result failed = Failed(Fault::Stat, errno);
-    Close();
-    return failed;
-  }
-  length_ = status.st_size;
-  identity_ = {status.st_dev, status.st_ino};
 
-  // Under the lock no writer of ours is half way: one read is enough.
-  const Result found = FindTrailer(fd_, length_, record_, block, place_, !locked);
+  // The length was taken before the lock; the read tells whether it still
+  // holds. Under the lock no writer of ours is half way: one read is enough.
+  const Result found = FindTrailer(fd_, length_, record_, block, place_, !locked, read_);
   if (found) {
     found_ = true;
     return {};
@@ -239,15 +255,21 @@ Result RecordFile::Write(Record& record, const CommentBlock& block, int lines) {
   std::string tail = Tail(record, block, lines);
   const off_t at = off_t(record.FileSize), length = off_t(length_);
   const off_t newLength = at + off_t(tail.size());
-  if (newLength > length &&
+  // The room is reserved before old bytes are overwritten. A record added
+  // after the art overwrites nothing: a failed write is cut back.
+  if (newLength > length && at < length &&
       fallocate(fd_, FALLOC_FL_KEEP_SIZE, length, newLength - length) != 0 && errno != EOPNOTSUPP &&
       errno != ENOSYS)
     return Failed(Fault::Reserve, errno);
 
-  // What stood there is a trailer (FileSize fits): small.
+  // What stood there is a trailer (FileSize fits): small, and mostly read
+  // already.
   std::string old(size_t(length - at), '\0');
-  if (Result read = ReadRange(fd_, reinterpret_cast<uint8_t*>(old.data()), old.size(), at); !read)
+  if (at >= read_.at && int64_t(length) == read_.at + int64_t(read_.count)) {
+    std::memcpy(old.data(), read_.data + (at - read_.at), old.size());
+  } else if (Result read = ReadRange(fd_, reinterpret_cast<uint8_t*>(old.data()), old.size(), at); !read) {
     return read.fault == Fault::Read ? read : Failed(Fault::Changed);
+  }
   auto restore = [&](Fault fault, int error) {
     WriteAll(fd_, old.data(), old.size(), at);
     ftruncate(fd_, length);

@@ -17,6 +17,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <cstdint>
 #include <string>
 
@@ -69,6 +71,13 @@ Result Find(int fd, Record& record, CommentBlock* block, Place& place);
 // NoRecord, Open or Read when there is none to be had.
 Result Load(const std::string& fileName, Record& record, CommentBlock& block, Place& place);
 
+// The bytes at a file's end that a read of its trailer took.
+struct TrailerBytes {
+  uint8_t data[LongestTrailer + 1];  // one more, to see that a file grew
+  int64_t at = 0;
+  size_t count = 0;
+};
+
 // One file's trailer, read and changed through one descriptor. What Open
 // found stays readable until the object ends; a change checks what it
 // needs against it. For Intent::Change the file is locked (an OFD lock on
@@ -97,6 +106,8 @@ class RecordFile {
               const FileIdentity* expected = nullptr);
 
   bool HasRecord() const { return found_; }
+  // When the file was last changed, as Open found it.
+  time_t ModifiedTime() const { return modified_; }
   const Record& FoundRecord() const { return record_; }  // blank when none
   const Place& FoundPlace() const { return place_; }     // -1s when none
   int64_t Length() const { return length_; }
@@ -134,6 +145,8 @@ class RecordFile {
   Record record_{};
   Place place_;
   int64_t length_ = 0;
+  time_t modified_ = 0;
+  TrailerBytes read_;  // what a failed Write puts back
   Result access_;
   FileIdentity identity_, expected_;
   bool checkIdentity_ = false;

@@ -11,9 +11,11 @@ constexpr char SauceVersion[2] = {'0', '0'};
 constexpr char CommentId[5] = {'C', 'O', 'M', 'N', 'T'};
 
 bool IsBlankLine(const char* line) {
-  for (int i = 0; i < CommentLineLength; ++i)
-    if (line[i] != ' ') return false;
-  return true;
+  // One comparison a line: a block of 255 blank lines is looked through
+  // for every record written.
+  static constexpr char Blank[CommentLineLength + 1] =
+      "                                                                ";
+  return std::memcmp(line, Blank, CommentLineLength) == 0;
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 
 namespace {
 
+// Standard output is written as it fills (a line at a time on a terminal);
+// a failure's message comes after the lines before it.
 void Fail(const std::string& path, const std::string& reason) {
+  std::fflush(stdout);
   std::fprintf(stderr, "prism: %s: %s\n", path.c_str(), reason.c_str());
 }
 
@@ -238,7 +241,8 @@ bool SetFile(const std::string& path, const CommandLine& options) {
       Fail(path, why);
       return false;
     }
-    if (const sauce::Result detected = DetectRecord(file.Descriptor(), path, record, StopOnFailure); !detected) {
+    const FileFacts facts{file.Descriptor(), file.Length(), file.ModifiedTime()};
+    if (const sauce::Result detected = DetectRecord(&facts, path, record, StopOnFailure); !detected) {
       Fail(path, SauceReason(detected));
       return false;
     }
@@ -321,7 +325,7 @@ int RunBatch(const CommandLine& line) {
       case Mode::Strip: ok = StripFile(path, line) && ok; break;
       default: ok = FixFile(path, line) && ok; break;
     }
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
   return ok ? 0 : 1;
 }

@@ -32,18 +32,16 @@ std::string Extension(const std::string& fileName) {
   return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
 }
 
-// Size, date and the first bytes from the open file.
-sauce::Result TakeFileFacts(int fd, sauce::Record& r, uint8_t* head, size_t& headBytes) {
-  struct stat status;
-  if (fstat(fd, &status) != 0) return {sauce::Fault::Stat, errno};
-  r.FileSize = uint32_t(status.st_size);
+// Size, date and the first bytes of the open file.
+sauce::Result TakeFileFacts(const FileFacts& facts, sauce::Record& r, uint8_t* head, size_t& headBytes) {
+  r.FileSize = uint32_t(facts.size);
   struct tm local;
-  if (!localtime_r(&status.st_mtime, &local)) return {sauce::Fault::Date, errno};
+  if (!localtime_r(&facts.modified, &local)) return {sauce::Fault::Date, errno};
   char date[40];
   std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday);
   std::memcpy(r.Date, date, sizeof r.Date);
-  const long got = sauce::ReadAt(fd, head, sauce::ContentHeadBytes, 0);
+  const long got = sauce::ReadAt(facts.fd, head, sauce::ContentHeadBytes, 0);
   headBytes = got > 0 ? size_t(got) : 0;
   return {};
 }
@@ -57,15 +55,24 @@ sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionF
   if (fd < 0) {
     const sauce::Result failed{sauce::Fault::Open, errno};
     if (!onFailure(path, failed)) return failed;
-    const sauce::Result detected = DetectRecord(-1, path, r, onFailure);
+    const sauce::Result detected = DetectRecord(nullptr, path, r, onFailure);
     return detected ? failed : detected;
   }
-  const sauce::Result detected = DetectRecord(fd, path, r, onFailure);
+  sauce::Result detected;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    detected = {sauce::Fault::Stat, errno};
+    if (onFailure(path, detected)) DetectRecord(nullptr, path, r, onFailure);
+  } else {
+    const FileFacts facts{fd, status.st_size, status.st_mtime};
+    detected = DetectRecord(&facts, path, r, onFailure);
+  }
   close(fd);
   return detected;
 }
 
-sauce::Result DetectRecord(int fd, const std::string& path, sauce::Record& r, DetectionFailure onFailure) {
+sauce::Result DetectRecord(const FileFacts* file, const std::string& path, sauce::Record& r,
+                           DetectionFailure onFailure) {
   // The prefixes and the extension are the name's; the file is handed to
   // the detector by its path.
   const std::string fileName = path.substr(path.find_last_of('/') + 1);
@@ -78,8 +85,8 @@ sauce::Result DetectRecord(int fd, const std::string& path, sauce::Record& r, De
   sauce::Result result;
   uint8_t head[sauce::ContentHeadBytes];
   size_t headBytes = 0;
-  if (fd >= 0) {
-    const sauce::Result facts = TakeFileFacts(fd, r, head, headBytes);
+  if (file) {
+    const sauce::Result facts = TakeFileFacts(*file, r, head, headBytes);
     if (!facts) {
       result = facts;
       if (!onFailure(path, result)) return result;

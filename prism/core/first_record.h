@@ -3,6 +3,8 @@
 // its extension. Knows no screen: failures go to the caller.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "sauce/sauce_file.h"
@@ -19,9 +21,16 @@ using DetectionFailure = bool (*)(const std::string& fileName, const sauce::Resu
 // success.
 sauce::Result DetectRecord(const std::string& path, sauce::Record& record,
                          DetectionFailure onFailure);
-// The same for the file already open as `fd` (for writing: a file that
-// cannot be written gets no size, date or contents, as with -1).
-sauce::Result DetectRecord(int fd, const std::string& path, sauce::Record& record,
+// A file open for writing, with its size and date as already looked at.
+struct FileFacts {
+  int fd;
+  int64_t size;
+  time_t modified;
+};
+
+// The same for a file already open (null: one that cannot be opened for
+// writing, which gets no size, date or contents).
+sauce::Result DetectRecord(const FileFacts* file, const std::string& path, sauce::Record& record,
                            DetectionFailure onFailure);
 
 // The runnable detector for `fileName` (see DetectorPath), empty when there
