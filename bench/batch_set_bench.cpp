@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Files = 4096, Runs = 5;
+constexpr int Files = 4096, Runs = 9;
 
 std::string NameOf(int i) {
   char name[16];

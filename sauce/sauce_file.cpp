@@ -22,8 +22,10 @@ int (*SauceWriteFault)() = nullptr;
 namespace {
 
 constexpr off_t FileSizeOffset = offsetof(Record, FileSize);
-// The first read takes the record and, mostly, the comment lines before it.
-constexpr size_t FirstReadBytes = 1024;
+// A reader's first read takes the record and, mostly, the comment lines
+// before it. A writer's takes a page: the whole of a small file, whose first
+// bytes a first record is made from.
+constexpr size_t ReaderFirstRead = 1024, WriterFirstRead = 4096;
 // A trailer that differs between two reads this many times running is
 // being rewritten without pause: the reader gives up.
 constexpr int ReadAttempts = 16;
@@ -101,8 +103,8 @@ Result ReadEnd(int fd, uint8_t* buffer, size_t count, int64_t length) {
 // data begins when the comment block starts before them. `bytes` keeps what
 // was parsed, for a second read to compare and a write to put back.
 Result ReadTrailerOnce(int fd, int64_t length, Record& record, CommentBlock* block, Place& place,
-                       TrailerBytes& bytes) {
-  bytes.count = size_t(std::min<int64_t>(length, FirstReadBytes));
+                       size_t firstRead, TrailerBytes& bytes) {
+  bytes.count = size_t(std::min<int64_t>(length, int64_t(firstRead)));
   bytes.at = length - int64_t(bytes.count);
   if (Result read = ReadEnd(fd, bytes.data, bytes.count, length); !read) return read;
   Parsed parsed = Parse({bytes.data, bytes.count}, uint64_t(length), record, block, place);
@@ -121,14 +123,14 @@ Result ReadTrailerOnce(int fd, int64_t length, Record& record, CommentBlock* blo
 // them only when both reads agree, so that a writer caught half way is
 // never taken for a record.
 Result FindTrailer(int fd, int64_t& length, Record& record, CommentBlock* block, Place& place, bool twice,
-                   TrailerBytes& bytes) {
+                   size_t firstRead, TrailerBytes& bytes) {
   for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
     if (attempt > 0) {
       struct stat status;
       if (fstat(fd, &status) != 0) return Failed(Fault::Stat, errno);
       length = status.st_size;
     }
-    const Result read = ReadTrailerOnce(fd, length, record, block, place, bytes);
+    const Result read = ReadTrailerOnce(fd, length, record, block, place, firstRead, bytes);
     if (read.fault == Fault::Changed) continue;
     if (!read || !twice) return read;
     uint8_t again[LongestTrailer + 1];
@@ -151,7 +153,7 @@ bool IdentifyFile(const std::string& fileName, FileIdentity& identity) {
 
 Result Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place) {
   TrailerBytes bytes;
-  return FindTrailer(fd, length, record, block, place, true, bytes);
+  return FindTrailer(fd, length, record, block, place, true, ReaderFirstRead, bytes);
 }
 
 Result Find(int fd, Record& record, CommentBlock* block, Place& place) {
@@ -220,7 +222,7 @@ Result RecordFile::Open(const std::string& fileName, Intent intent, CommentBlock
 
   // The length was taken before the lock; the read tells whether it still
   // holds. Under the lock no writer of ours is half way: one read is enough.
-  const Result found = FindTrailer(fd_, length_, record_, block, place_, !locked, read_);
+  const Result found = FindTrailer(fd_, length_, record_, block, place_, !locked, WriterFirstRead, read_);
   if (found) {
     found_ = true;
     return {};
@@ -230,6 +232,11 @@ Result RecordFile::Open(const std::string& fileName, Intent intent, CommentBlock
   if (found.fault == Fault::NoRecord) return {};
   Close();
   return found;
+}
+
+std::span<const uint8_t> RecordFile::FirstBytes() const {
+  if (fd_ < 0 || read_.at != 0) return {};
+  return {read_.data, read_.count};
 }
 
 Result RecordFile::ReadyToChange() const {

@@ -20,6 +20,7 @@
 #include <ctime>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "sauce/sauce_record.h"
@@ -74,6 +75,7 @@ Result Load(const std::string& fileName, Record& record, CommentBlock& block, Pl
 // The bytes at a file's end that a read of its trailer took.
 struct TrailerBytes {
   uint8_t data[LongestTrailer + 1];  // one more, to see that a file grew
+  static_assert(LongestTrailer >= 4096, "a writer's first read fits");
   int64_t at = 0;
   size_t count = 0;
 };
@@ -114,6 +116,8 @@ class RecordFile {
   // The open file, for a caller that reads more of it (a first record's
   // size, date and contents). Never written through by anyone else.
   int Descriptor() const { return fd_; }
+  // The whole file when Open read all of it (a small file), else nothing.
+  std::span<const uint8_t> FirstBytes() const;
   // Success when the file can be changed; else ReadOnly or Open.
   const Result& Access() const { return access_; }
 

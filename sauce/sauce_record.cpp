@@ -10,14 +10,6 @@ constexpr char SauceId[5] = {'S', 'A', 'U', 'C', 'E'};
 constexpr char SauceVersion[2] = {'0', '0'};
 constexpr char CommentId[5] = {'C', 'O', 'M', 'N', 'T'};
 
-bool IsBlankLine(const char* line) {
-  // One comparison a line: a block of 255 blank lines is looked through
-  // for every record written.
-  static constexpr char Blank[CommentLineLength + 1] =
-      "                                                                ";
-  return std::memcmp(line, Blank, CommentLineLength) == 0;
-}
-
 }  // namespace
 
 void Blank(Record& record) {
@@ -37,9 +29,17 @@ void Blank(Record& record, CommentBlock& block) {
 }
 
 int UsedCommentLines(const CommentBlock& block) {
-  int lines = MaxCommentLines;
-  while (lines > 0 && IsBlankLine(block.Lines[lines - 1])) --lines;
-  return lines;
+  // From the end, eight bytes at a time: the block is looked through for
+  // every record written, and mostly it is blank.
+  const char* text = &block.Lines[0][0];
+  size_t end = sizeof block.Lines;
+  constexpr uint64_t Blanks = 0x2020202020202020;
+  for (uint64_t word; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, text + end - sizeof word, sizeof word);
+    if (word != Blanks) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return int((end + CommentLineLength - 1) / CommentLineLength);
 }
 
 std::string Tail(const Record& record, const CommentBlock& block, int lines) {

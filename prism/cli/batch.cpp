@@ -179,9 +179,10 @@ std::string SetFieldList() {
 
 bool ApplyBatchSets(const std::vector<FieldValue>& sets, sauce::Record& record, sauce::CommentBlock& block,
                std::string& why) {
+  // The lines --set comment= gives, blank beyond them; made only when one does.
   sauce::CommentBlock comments;
-  sauce::Record unused;
-  sauce::Blank(unused, comments);
+  if (std::any_of(sets.begin(), sets.end(), [](const FieldValue& set) { return set.field == CommentField; }))
+    std::memset(comments.Lines, ' ', sizeof comments.Lines);
   Edit edit{record, comments, 0};
   for (const FieldValue& set : sets)
     if (!SetField(edit, set, why)) {
@@ -241,7 +242,7 @@ bool SetFile(const std::string& path, const CommandLine& options) {
       Fail(path, why);
       return false;
     }
-    const FileFacts facts{file.Descriptor(), file.Length(), file.ModifiedTime()};
+    const FileFacts facts{file.Descriptor(), file.Length(), file.ModifiedTime(), file.FirstBytes()};
     if (const sauce::Result detected = DetectRecord(&facts, path, record, StopOnFailure); !detected) {
       Fail(path, SauceReason(detected));
       return false;
@@ -254,10 +255,11 @@ bool SetFile(const std::string& path, const CommandLine& options) {
     Fail(path, why);
     return false;
   }
-  // Without a comment set, the comment lines stay as the record counts them.
+  // Without a comment set, the comment lines stay as the record counts them
+  // (none when the file holds none); with one, the lines given are counted.
   const bool commentSet = std::any_of(options.sets.begin(), options.sets.end(),
                                       [](const FieldValue& set) { return set.field == CommentField; });
-  const int lines = found && !commentSet && file.FoundPlace().commentPos >= 0 ? record.Comments : -1;
+  const int lines = commentSet ? -1 : file.FoundPlace().commentPos >= 0 ? record.Comments : 0;
   const sauce::Result stored = file.Write(record, block, lines);
   if (!stored) {
     Fail(path, SauceReason(stored));

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,12 @@ sauce::Result TakeFileFacts(const FileFacts& facts, sauce::Record& r, uint8_t* h
   std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday);
   std::memcpy(r.Date, date, sizeof r.Date);
+  const size_t wanted = size_t(std::min<int64_t>(facts.size, sauce::ContentHeadBytes));
+  if (facts.start.size() >= wanted) {
+    std::memcpy(head, facts.start.data(), wanted);
+    headBytes = wanted;
+    return {};
+  }
   const long got = sauce::ReadAt(facts.fd, head, sauce::ContentHeadBytes, 0);
   headBytes = got > 0 ? size_t(got) : 0;
   return {};

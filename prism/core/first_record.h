@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "sauce/sauce_file.h"
@@ -21,11 +22,13 @@ using DetectionFailure = bool (*)(const std::string& fileName, const sauce::Resu
 // success.
 sauce::Result DetectRecord(const std::string& path, sauce::Record& record,
                          DetectionFailure onFailure);
-// A file open for writing, with its size and date as already looked at.
+// A file open for writing, with its size and date as already looked at,
+// and its first bytes when they were read already.
 struct FileFacts {
   int fd;
   int64_t size;
   time_t modified;
+  std::span<const uint8_t> start = {};
 };
 
 // The same for a file already open (null: one that cannot be opened for
