@@ -329,6 +329,35 @@ TEST(StoreSauce, OnAFullDiskChangesNothing) {
   umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
+// A first record needs no room reserved: it overwrites nothing, and a write
+// that finds no room is cut back.
+TEST(StoreSauce, AFirstRecordOnAFullDiskChangesNothing) {
+  TempDir dir;
+  const std::string mountPoint = dir.path + "/full";
+  mkdir(mountPoint.c_str(), 0755);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  const std::string path = mountPoint + "/ART.ANS";
+  const std::string art = Art(4096 - 64);  // the record goes on into a page there is no room for
+  WriteFile(path, art);
+  {
+    const int filler = open((mountPoint + "/FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+  }
+  sauce::Record record;
+  sauce::CommentBlock block;
+  sauce::Blank(record, block);
+  record.FileSize = uint32_t(art.size());
+  const sauce::Result result = sauce::Store(path, record, block);
+  EXPECT_EQ(result.fault, sauce::Fault::Write);
+  EXPECT_EQ(result.error, ENOSPC);
+  EXPECT_EQ(ReadFile(path), art);
+  umount2(mountPoint.c_str(), MNT_DETACH);
+}
+
 TEST(RepairFileSize, SetsFileSizeToWhereTheSauceDataBegins) {
   const std::string art = Art(200);
   struct Case {
