@@ -23,6 +23,7 @@
 #include "console/headless_presenter.h"
 #include "prism/screen/editor_screen.h"
 #include "prism/core/ini_config.h"
+#include "prism/screen/ini_report.h"
 #include "prism/screen/record_panel.h"
 #include "prism/screen/sauce_record.h"
 #include "sauce/detector.h"

@@ -11,6 +11,7 @@
 
 #include "console/headless_presenter.h"
 #include "prism/core/ini_config.h"
+#include "prism/screen/ini_report.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "prism/core/short_names.h"
 #include "prism/screen/file_list.h"
 #include "tests/fuzz/fuzz_support.h"
 
