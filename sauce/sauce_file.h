@@ -86,10 +86,12 @@ struct TrailerBytes {
 // the whole file, see docs/prism.md) from Open until the object ends.
 class RecordFile {
  public:
+  // How far the changes go: each checks the record as found (and, but for
+  // Look, the right to write) and writes only with Change.
   enum class Intent : uint8_t {
-    Look,      // judge only: opened for reading, never changed
-    Rehearse,  // a dry run: every check, the right to write included
-    Change,
+    Look,      // judge only: opened for reading, no lock
+    Rehearse,  // a dry run: opened for writing when it can be, no lock
+    Change,    // opened for writing and locked
   };
 
   RecordFile() = default;
@@ -126,8 +128,10 @@ class RecordFile {
   // after the record's FileSize, replacing the trailer that stood there.
   // Only when FileSize is where the file's SAUCE data begins (its length
   // when it has none), so a file that changed since its record was read is
-  // never cut. The room the new trailer needs is reserved before anything
-  // changes, and a write that fails puts the old bytes back.
+  // never cut. The room a longer trailer needs is reserved before old bytes
+  // are overwritten, and a write that fails puts the old bytes back (a
+  // record added after the art is cut back). The steps are ordered so that
+  // a reader meanwhile sees the old record, none, or the new one.
   Result Write(Record& record, const CommentBlock& block, int lines = -1);
   // Cuts the file at its record's FileSize: NoRecord without one,
   // FileSizeMismatch when FileSize is not where its SAUCE data begins.
