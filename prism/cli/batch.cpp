@@ -133,8 +133,10 @@ std::string ValueForm(const sauce::FieldInfo& f) {
 
 // "tinfo2" follows "tinfo1": the same name with the next digit.
 bool Follows(std::string_view before, std::string_view name) {
-  return name.size() == before.size() && !name.empty() && name.substr(0, name.size() - 1) == before.substr(0, before.size() - 1) &&
-         std::isdigit(uint8_t(before.back())) && name.back() == before.back() + 1;
+  if (name.empty() || name.size() != before.size()) return false;
+  const size_t stem = name.size() - 1;
+  return name.substr(0, stem) == before.substr(0, stem) && std::isdigit(uint8_t(before.back())) &&
+         name.back() == before.back() + 1;
 }
 
 // The names joined by ", ", a run of numbered ones as "tinfo1-tinfo4".
