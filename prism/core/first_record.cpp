@@ -44,7 +44,7 @@ sauce::Result TakeFileFacts(const FileFacts& facts, sauce::Record& r, uint8_t* h
   std::memcpy(r.Date, date, sizeof r.Date);
   const size_t wanted = size_t(std::min<int64_t>(facts.size, sauce::ContentHeadBytes));
   if (facts.start.size() >= wanted) {
-    std::memcpy(head, facts.start.data(), wanted);
+    std::copy_n(facts.start.begin(), wanted, head);
     headBytes = wanted;
     return {};
   }

@@ -345,14 +345,18 @@ TEST(Autodetect, AKilledPrismLeavesNothingBehind) {
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, prism.c_str(), &actions, nullptr, argv, environ), 0);
   posix_spawn_file_actions_destroy(&actions);
+  // The detector, once its program runs (rather than prism's copy of itself
+  // on the way to it).
   std::vector<pid_t> detectors;
-  for (int waited = 0; detectors.empty() && waited < 5000; waited += 5) {
+  std::vector<std::string> arguments;
+  for (int waited = 0; waited < 5000; waited += 5) {
     usleep(5000);
     detectors = ChildrenOf(child);
+    if (detectors.size() == 1) arguments = CommandLineOf(detectors[0]);
+    if (!arguments.empty() && arguments[0].ends_with("prismANS")) break;
   }
   ASSERT_EQ(detectors.size(), 1u) << "the detector never started";
   // Its record is an unnamed file, handed over by its descriptor's path.
-  const std::vector<std::string> arguments = CommandLineOf(detectors[0]);
   ASSERT_EQ(arguments.size(), 3u);
   EXPECT_EQ(arguments[1], "SLOW.ANS");
   EXPECT_TRUE(arguments[2].starts_with("/proc/self/fd/")) << arguments[2];
