@@ -80,6 +80,7 @@ bench: build
 	$(BUILD)/bench/memo_bench
 	$(BUILD)/bench/long_names_bench
 	$(BUILD)/bench/batch_json_bench
+	$(BUILD)/bench/batch_set_bench
 	$(BUILD)/bench/art_bench
 
 keyview: build

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -36,8 +37,9 @@ void MakeFiles(const std::string& dir, int count) {
     if (comments) bytes += "COMNT" + std::string(128, 'c');
     std::string record = "SAUCE00" + std::string(83, ' ');
     record += std::string(reinterpret_cast<const char*>(&fileSize), 4);
-    record += std::string(38, '\0');
+    record += std::string(34, '\0');  // 128 bytes in all
     record[104] = comments ? 2 : 0;
+    if (record.size() != 128) std::abort();
     bytes += record;
     const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::perror(name);

@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "sauce/regular_file.h"
@@ -16,23 +16,35 @@ extern char** environ;
 
 namespace sauce {
 
-
+bool CanRunDetector(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
 
 bool RunDetector(const std::string& path, const std::string& fileName, Record& record) {
-  const char* directory = std::getenv("TMPDIR");
-  std::string shared = std::string(directory && *directory ? directory : "/tmp") +
-                       "/prism-record-XXXXXX";
-  const int fd = mkstemp(shared.data());
-  if (fd < 0) return false;
-  const bool handedOver = write(fd, &record, sizeof record) == ssize_t(sizeof record);
-  close(fd);
+  int shared = memfd_create("prism-record", MFD_CLOEXEC);
+  if (shared < 0) return false;
+  // Clear of standard input, output and error, which the detector gets as
+  // /dev/null.
+  if (shared <= 2) {
+    const int moved = fcntl(shared, F_DUPFD_CLOEXEC, 3);
+    close(shared);
+    if (moved < 0) return false;
+    shared = moved;
+  }
+  const bool handedOver = pwrite(shared, &record, sizeof record, 0) == ssize_t(sizeof record);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   for (int stream = 0; stream <= 2; ++stream)
     posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", stream ? O_WRONLY : O_RDONLY, 0);
+  // A descriptor duplicated onto itself loses close-on-exec in the child
+  // alone: the detector has it, no other program prism starts does.
+  posix_spawn_file_actions_adddup2(&actions, shared, shared);
   std::string name = fileName;
-  char* arguments[] = {const_cast<char*>(path.c_str()), name.data(), shared.data(), nullptr};
+  std::string recordPath = "/proc/self/fd/" + std::to_string(shared);
+  char* arguments[] = {const_cast<char*>(path.c_str()), name.data(), recordPath.data(), nullptr};
   pid_t child = 0;
   int status = 0;
   bool exited = false;
@@ -46,17 +58,12 @@ bool RunDetector(const std::string& path, const std::string& fileName, Record& r
   posix_spawn_file_actions_destroy(&actions);
 
   bool taken = false;
-  if (exited) {
-    const int back = open(shared.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat info;
-    Record returned;
-    if (back >= 0 && fstat(back, &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_size == off_t(sizeof returned) &&
-        ReadAt(back, &returned, sizeof returned, 0) == long(sizeof returned))
-      taken = TakeDetectorRecord(returned, record);
-    if (back >= 0) close(back);
-  }
-  unlink(shared.c_str());
+  struct stat info;
+  Record returned;
+  if (exited && fstat(shared, &info) == 0 && info.st_size == off_t(sizeof returned) &&
+      ReadAt(shared, &returned, sizeof returned, 0) == long(sizeof returned))
+    taken = TakeDetectorRecord(returned, record);
+  close(shared);
   return taken;
 }
 

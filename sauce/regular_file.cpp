@@ -8,31 +8,64 @@
 
 namespace sauce {
 
-int OpenRegularFile(const std::string& fileName, bool forWriting) {
-  if (fileName.empty()) {
-    errno = ENOENT;
-    return -1;
-  }
-  // O_PATH finds the file without opening it: no device driver is woken and
-  // no pipe waits for a writer.
+namespace {
+
+// errno for a file that is not one to open: 0 when it is.
+int Refusal(const struct stat& status, bool forWriting) {
+  if (!S_ISREG(status.st_mode)) return S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+  if (forWriting && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  return 0;
+}
+
+int Fail(int error) {
+  errno = error;
+  return -1;
+}
+
+// A name that is a symbolic link: O_PATH follows it without opening what it
+// leads to, and the descriptor's own link then opens exactly the file that
+// was looked at.
+int OpenThroughLink(const std::string& fileName, bool forWriting, int flags, struct stat* looked) {
   const int found = open(fileName.c_str(), O_PATH | O_CLOEXEC);
   if (found < 0) return -1;
   struct stat status;
   int fd = -1;
   if (fstat(found, &status) != 0) {
     // errno is set
-  } else if (!S_ISREG(status.st_mode)) {
-    errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
-  } else if (forWriting && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    errno = EACCES;
+  } else if (const int refused = Refusal(status, forWriting)) {
+    errno = refused;
   } else {
-    // The descriptor's own link opens exactly the file that was looked at.
-    const std::string self = "/proc/self/fd/" + std::to_string(found);
-    fd = open(self.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC);
+    fd = open(("/proc/self/fd/" + std::to_string(found)).c_str(), flags);
+    if (fd >= 0 && looked) *looked = status;
   }
   const int error = errno;
   close(found);
   errno = error;
+  return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& fileName, bool forWriting, struct stat* looked) {
+  if (fileName.empty()) return Fail(ENOENT);
+  const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC;
+  // The name is looked at first, which opens nothing: no device driver is
+  // woken and no pipe waits for a writer.
+  struct stat named;
+  if (lstat(fileName.c_str(), &named) != 0) return -1;
+  if (S_ISLNK(named.st_mode)) return OpenThroughLink(fileName, forWriting, flags, looked);
+  if (const int refused = Refusal(named, forWriting)) return Fail(refused);
+  // A regular file, opened by its name as it was looked at: not through a
+  // link swapped in meanwhile, and without waiting should a pipe have been.
+  const int fd = open(fileName.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return errno == ELOOP ? OpenThroughLink(fileName, forWriting, flags, looked) : -1;
+  struct stat status;
+  const int refused = fstat(fd, &status) != 0 ? errno : Refusal(status, forWriting);
+  if (refused) {
+    close(fd);
+    return Fail(refused);
+  }
+  if (looked) *looked = status;
   return fd;
 }
 

@@ -2,6 +2,8 @@
 // and for writing only one that has a write permission bit.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -15,8 +17,9 @@ namespace sauce {
 // is a regular file is it opened, through the same lookup, so that a name
 // swapped meanwhile for a pipe or a device is never opened. A file without
 // any write permission bit is read-only for every user, root included, as
-// the DOS attribute was: opening it for writing fails with EACCES.
-int OpenRegularFile(const std::string& fileName, bool forWriting);
+// the DOS attribute was: opening it for writing fails with EACCES. With
+// `status`, the file's status as it was looked at goes there.
+int OpenRegularFile(const std::string& fileName, bool forWriting, struct stat* status = nullptr);
 
 // Reads up to `count` bytes at `offset`; the number read (short only at the
 // end of the file), -1 on an error.

@@ -1,13 +1,6 @@
 #include "sauce/sauce_record.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-
 #include <cstring>
-
-#include "sauce/regular_file.h"
 
 namespace sauce {
 
@@ -16,18 +9,10 @@ namespace {
 constexpr char SauceId[5] = {'S', 'A', 'U', 'C', 'E'};
 constexpr char SauceVersion[2] = {'0', '0'};
 constexpr char CommentId[5] = {'C', 'O', 'M', 'N', 'T'};
-// The record and ten comment lines.
-constexpr size_t TailReadBytes = 1024;
-
-bool IsBlankLine(const char* line) {
-  for (int i = 0; i < CommentLineLength; ++i)
-    if (line[i] != ' ') return false;
-  return true;
-}
 
 }  // namespace
 
-void Blank(Record& record, CommentBlock& block) {
+void Blank(Record& record) {
   std::memset(&record, 0, sizeof record);
   std::memcpy(record.ID, SauceId, sizeof SauceId);
   std::memcpy(record.Version, SauceVersion, sizeof SauceVersion);
@@ -35,14 +20,26 @@ void Blank(Record& record, CommentBlock& block) {
   std::memset(record.Author, ' ', sizeof record.Author);
   std::memset(record.Group, ' ', sizeof record.Group);
   std::memset(record.Date, ' ', sizeof record.Date);
+}
+
+void Blank(Record& record, CommentBlock& block) {
+  Blank(record);
   std::memcpy(block.ID, CommentId, sizeof CommentId);
   std::memset(block.Lines, ' ', sizeof block.Lines);
 }
 
 int UsedCommentLines(const CommentBlock& block) {
-  int lines = MaxCommentLines;
-  while (lines > 0 && IsBlankLine(block.Lines[lines - 1])) --lines;
-  return lines;
+  // From the end, eight bytes at a time: the block is looked through for
+  // every record written, and mostly it is blank.
+  const char* text = &block.Lines[0][0];
+  size_t end = sizeof block.Lines;
+  constexpr uint64_t Blanks = 0x2020202020202020;
+  for (uint64_t word; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, text + end - sizeof word, sizeof word);
+    if (word != Blanks) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return int((end + CommentLineLength - 1) / CommentLineLength);
 }
 
 std::string Tail(const Record& record, const CommentBlock& block, int lines) {
@@ -69,40 +66,33 @@ uint32_t RepairedFileSize(const Place& place, int byteBefore) {
   return uint32_t(byteBefore == EndOfFileByte ? start - 1 : start);
 }
 
-bool Find(int fd, Record& record, CommentBlock* block, Place& place) {
-  struct stat status;
-  return fstat(fd, &status) == 0 && Find(fd, status.st_size, record, block, place);
-}
-
-bool Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place) {
+Parsed Parse(std::span<const uint8_t> tail, uint64_t fileLength, Record& record, CommentBlock* block,
+             Place& place) {
   place = {};
-  const int64_t recordAt = length - int64_t(sizeof record);
+  if (tail.size() > fileLength) tail = tail.last(size_t(fileLength));
+  if (fileLength < sizeof record) return Parsed::NoRecord;
+  const uint64_t recordAt = fileLength - sizeof record;
   // A record beyond what a 32-bit position holds could not be checked
   // against FileSize, so such a file counts as having none.
-  if (recordAt < 0 || recordAt > INT32_MAX) return false;
-  // One read takes the record and, mostly, the comment lines before it.
-  char tail[TailReadBytes];
-  const int64_t tailAt = std::max<int64_t>(0, length - int64_t(sizeof tail));
-  const size_t tailBytes = size_t(length - tailAt);
-  if (ReadAt(fd, tail, tailBytes, tailAt) != long(tailBytes)) return false;
-  std::memcpy(&record, tail + tailBytes - sizeof record, sizeof record);
-  if (std::memcmp(record.ID, SauceId, sizeof SauceId) != 0) return false;
-  place.recordPos = int32_t(recordAt);
-  if (record.Comments > 0) {
-    const size_t commentLength = CommentBlockLength(record.Comments);
-    const int64_t commentAt = recordAt - int64_t(commentLength);
-    if (commentAt >= 0) {
-      place.commentPos = int32_t(commentAt);
-      // The announced block is taken as it stands, "COMNT" or not.
-      if (block) {
-        if (commentAt >= tailAt)
-          std::memcpy(block, tail + (commentAt - tailAt), commentLength);
-        else
-          ReadAt(fd, block, commentLength, commentAt);
-      }
-    }
+  if (recordAt > uint64_t(INT32_MAX)) return Parsed::NoRecord;
+  const uint64_t tailAt = fileLength - tail.size();
+  if (tail.size() < sizeof record) {
+    place.recordPos = int32_t(recordAt);
+    return Parsed::ShortTail;
   }
-  return true;
+  std::memcpy(&record, tail.data() + (recordAt - tailAt), sizeof record);
+  if (std::memcmp(record.ID, SauceId, sizeof SauceId) != 0) return Parsed::NoRecord;
+  place.recordPos = int32_t(recordAt);
+  if (record.Comments == 0) return Parsed::Found;
+  const size_t commentLength = CommentBlockLength(record.Comments);
+  if (commentLength > recordAt) return Parsed::Found;  // it would start before the file
+  const uint64_t commentAt = recordAt - commentLength;
+  place.commentPos = int32_t(commentAt);
+  if (!block) return Parsed::Found;
+  if (commentAt < tailAt) return Parsed::ShortTail;
+  // The announced block is taken as it stands, "COMNT" or not.
+  std::memcpy(block, tail.data() + (commentAt - tailAt), commentLength);
+  return Parsed::Found;
 }
 
 }  // namespace sauce

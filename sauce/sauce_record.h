@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace sauce {
@@ -54,10 +55,15 @@ struct Place {
 
 // The blank record ("SAUCE", "00", blank texts, zero numbers) and a blank
 // comment block ("COMNT" and blank lines).
+void Blank(Record& record);
 void Blank(Record& record, CommentBlock& block);
 
 // The bytes of a comment block of `lines` lines.
 constexpr size_t CommentBlockLength(int lines) { return 5 + size_t(CommentLineLength) * size_t(lines); }
+
+// The most a trailer spans from where its SAUCE data begins: the longest
+// comment block and the record.
+constexpr size_t LongestTrailer = CommentBlockLength(MaxCommentLines) + sizeof(Record);
 
 // The number of the last comment line that is not blank; 0 when all are.
 int UsedCommentLines(const CommentBlock& block);
@@ -79,12 +85,25 @@ bool FileSizeConsistent(uint32_t fileSize, const Place& place);
 // `byteBefore` is the byte before the SAUCE data, -1 when there is none.
 uint32_t RepairedFileSize(const Place& place, int byteBefore);
 
-// Reads the record at the end of the open file, and the comment lines it
-// announces into `block` when one is given (taken as they stand, "COMNT" or
-// not). False when the file does not end in a record, or one that lies
-// beyond what a 32-bit position holds.
-bool Find(int fd, Record& record, CommentBlock* block, Place& place);
-// The same when the file's length is known.
-bool Find(int fd, int64_t length, Record& record, CommentBlock* block, Place& place);
+// What Parse made of a file's last bytes.
+enum class Parsed : uint8_t {
+  NoRecord,   // the file does not end in a record
+  Found,      // the record, its place and (when asked for) its comment lines
+  ShortTail,  // the trailer begins at DataStart(place), before the bytes given
+};
+
+// Reads the trailer of a file of `fileLength` bytes from `tail`, the file's
+// last tail.size() bytes: the whole of an archive member, or as much of a
+// file's end as was read. Found: `record` and `place` hold the record, and
+// `block` (when given) the comment lines it announces, taken as they stand
+// ("COMNT" or not). ShortTail: the tail does not reach back to the start of
+// what is wanted (the record, or the comment block when `block` is given);
+// parse again with the file's bytes from DataStart(place) on (a record
+// first reached so may announce a block further back: then once more;
+// a tail of 128 bytes or more needs at most one more round). A file shorter
+// than a record, one not ending in "SAUCE", and one whose record lies
+// beyond what a 32-bit position holds have none. Reads nothing but `tail`.
+Parsed Parse(std::span<const uint8_t> tail, uint64_t fileLength, Record& record,
+             CommentBlock* block, Place& place);
 
 }  // namespace sauce

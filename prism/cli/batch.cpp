@@ -1,6 +1,7 @@
 #include "prism/cli/batch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,14 +17,22 @@
 #include "prism/core/keyword_parser.h"
 #include "prism/core/sauce_words.h"
 #include "prism/core/text_encoding.h"
+#include "sauce/record_fields.h"
 
 namespace {
 
+// Standard output is written as it fills (a line at a time on a terminal);
+// a failure's message comes after the lines before it.
 void Fail(const std::string& path, const std::string& reason) {
+  std::fflush(stdout);
   std::fprintf(stderr, "prism: %s: %s\n", path.c_str(), reason.c_str());
 }
 
 // ---- Setting fields --------------------------------------------------------
+
+// The comment lines are not a field of the record: each --set comment=
+// adds one line.
+constexpr std::string_view CommentField = "comment";
 
 // The record being set and the comment lines replacing the old ones.
 struct Edit {
@@ -53,32 +62,32 @@ bool SetText(char* field, size_t width, char pad, std::string_view value, std::s
   return true;
 }
 
-bool SetDate(char (&date)[8], std::string_view value, std::string& why) {
+bool SetDate(char* date, std::string_view value, std::string& why) {
+  constexpr size_t Width = 8;  // CCYYMMDD
   if (value.empty()) {
-    std::memset(date, ' ', sizeof date);
+    std::memset(date, ' ', Width);
     return true;
   }
   // The length first: a shorter value has no month or day to take.
-  const bool digits = value.size() == 8 && Number(value, 99999999);
+  const bool digits = value.size() == Width && Number(value, 99999999);
   const auto month = digits ? Number(value.substr(4, 2), 99) : std::nullopt;
   const auto day = digits ? Number(value.substr(6, 2), 99) : std::nullopt;
   if (!month || *month < 1 || *month > 12 || !day || *day < 1 || *day > 31) {
     why = "not a date as CCYYMMDD";
     return false;
   }
-  std::memcpy(date, value.data(), sizeof date);
+  std::memcpy(date, value.data(), Width);
   return true;
 }
 
-template <typename T>
-bool SetNumber(T& field, std::string_view value, std::string& why) {
-  constexpr uint32_t most = (uint32_t(1) << (8 * sizeof(T))) - 1;
+bool SetNumberField(sauce::Record& record, const sauce::FieldInfo& f, std::string_view value, std::string& why) {
+  const uint32_t most = sauce::LargestNumber(f.width);
   const std::optional<uint32_t> number = Number(value, most);
   if (!number) {
     why = "not a number from 0 to " + std::to_string(most);
     return false;
   }
-  field = T(*number);
+  sauce::SetNumber(record, f.field, *number);
   return true;
 }
 
@@ -93,32 +102,89 @@ bool SetComment(Edit& edit, std::string_view value, std::string& why) {
 // Applies one --set to `edit`; false with the reason for a value that does
 // not fit its field, or an unknown field.
 bool SetField(Edit& edit, const FieldValue& set, std::string& why) {
-  sauce::Record& r = edit.record;
-  const std::string_view f = set.field, v = set.value;
-  if (f == "title") return SetText(r.Title, sizeof r.Title, ' ', v, why);
-  if (f == "author") return SetText(r.Author, sizeof r.Author, ' ', v, why);
-  if (f == "group") return SetText(r.Group, sizeof r.Group, ' ', v, why);
-  if (f == "date") return SetDate(r.Date, v, why);
-  if (f == "datatype") return SetNumber(r.DataType, v, why);
-  if (f == "filetype") return SetNumber(r.FileType, v, why);
-  if (f == "tinfo1") return SetNumber(r.TInfo1, v, why);
-  if (f == "tinfo2") return SetNumber(r.TInfo2, v, why);
-  if (f == "tinfo3") return SetNumber(r.TInfo3, v, why);
-  if (f == "tinfo4") return SetNumber(r.TInfo4, v, why);
-  if (f == "flags") return SetNumber(r.Flags, v, why);
-  if (f == "tinfos") return SetText(reinterpret_cast<char*>(r.Filler), sizeof r.Filler, '\0', v, why);
-  if (f == "comment") return SetComment(edit, v, why);
-  why = "unknown field (title, author, group, date, datatype, filetype, tinfo1-tinfo4, flags, tinfos, comment)";
+  if (set.field == CommentField) return SetComment(edit, set.value, why);
+  const sauce::FieldInfo* f = sauce::FieldNamed(set.field);
+  if (!f || !sauce::Settable(*f)) {
+    why = "unknown field (" + SetFieldNames() + ")";
+    return false;
+  }
+  char* bytes = sauce::FieldBytes(edit.record, f->field);
+  switch (f->kind) {
+    case sauce::FieldKind::Text: return SetText(bytes, f->width, ' ', set.value, why);
+    case sauce::FieldKind::FontName: return SetText(bytes, f->width, '\0', set.value, why);
+    case sauce::FieldKind::Date: return SetDate(bytes, set.value, why);
+    case sauce::FieldKind::Number: return SetNumberField(edit.record, *f, set.value, why);
+    case sauce::FieldKind::Fixed: break;
+  }
   return false;
+}
+
+// ---- The fields as the usage names them ------------------------------------
+
+// What a value of the field looks like.
+std::string ValueForm(const sauce::FieldInfo& f) {
+  switch (f.kind) {
+    case sauce::FieldKind::Text: return "code page 437 text";
+    case sauce::FieldKind::Date: return "CCYYMMDD";
+    case sauce::FieldKind::FontName: return "font name";
+    default: return "0-" + std::to_string(sauce::LargestNumber(f.width));
+  }
+}
+
+// "tinfo2" follows "tinfo1": the same name with the next digit.
+bool Follows(std::string_view before, std::string_view name) {
+  if (name.empty() || name.size() != before.size()) return false;
+  const size_t stem = name.size() - 1;
+  return name.substr(0, stem) == before.substr(0, stem) && std::isdigit(uint8_t(before.back())) &&
+         name.back() == before.back() + 1;
+}
+
+// The names joined by ", ", a run of numbered ones as "tinfo1-tinfo4".
+std::string NameList(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (size_t first = 0; first < names.size();) {
+    size_t last = first;
+    while (last + 1 < names.size() && Follows(names[last], names[last + 1])) ++last;
+    if (!text.empty()) text += ", ";
+    text += names[first];
+    if (last > first) text += "-" + std::string(names[last]);
+    first = last + 1;
+  }
+  return text;
 }
 
 }  // namespace
 
+std::string SetFieldNames() {
+  std::vector<std::string_view> names;
+  for (const sauce::FieldInfo& f : sauce::RecordFields)
+    if (sauce::Settable(f)) names.push_back(f.name);
+  names.push_back(CommentField);
+  return NameList(names);
+}
+
+std::string SetFieldList() {
+  // Fields whose values look alike are named together, in the order the
+  // first of each kind stands in the record.
+  std::vector<std::pair<std::string, std::vector<std::string_view>>> forms;
+  for (const sauce::FieldInfo& f : sauce::RecordFields) {
+    if (!sauce::Settable(f)) continue;
+    const std::string form = ValueForm(f);
+    auto same = std::find_if(forms.begin(), forms.end(), [&](const auto& entry) { return entry.first == form; });
+    if (same == forms.end()) same = forms.insert(forms.end(), {form, {}});
+    same->second.push_back(f.name);
+  }
+  std::string text;
+  for (const auto& [form, names] : forms) text += NameList(names) + " (" + form + "), ";
+  return text + std::string(CommentField) + " (one line each time, replacing the comments)";
+}
+
 bool ApplyBatchSets(const std::vector<FieldValue>& sets, sauce::Record& record, sauce::CommentBlock& block,
                std::string& why) {
+  // The lines --set comment= gives, blank beyond them; made only when one does.
   sauce::CommentBlock comments;
-  sauce::Record unused;
-  sauce::Blank(unused, comments);
+  if (std::any_of(sets.begin(), sets.end(), [](const FieldValue& set) { return set.field == CommentField; }))
+    std::memset(comments.Lines, ' ', sizeof comments.Lines);
   Edit edit{record, comments, 0};
   for (const FieldValue& set : sets)
     if (!SetField(edit, set, why)) {
@@ -154,25 +220,36 @@ bool StopOnFailure(const std::string&, const sauce::Result&) { return false; }
 // ---- One file --------------------------------------------------------------
 
 bool SetFile(const std::string& path, const CommandLine& options) {
-  sauce::Record record;
+  // One open, one lock: the record is read, edited and written while no
+  // other writer can change the file.
   static sauce::CommentBlock block;
-  sauce::Place place;
-  const sauce::Result loaded = sauce::Load(path, record, block, place);
+  sauce::RecordFile file;
+  const sauce::Result opened =
+      file.Open(path, options.dryRun ? sauce::RecordFile::Intent::Rehearse : sauce::RecordFile::Intent::Change, &block);
+  if (!opened) {
+    Fail(path, SauceReason(opened));
+    return false;
+  }
+  sauce::Record record = file.FoundRecord();
+  const bool found = file.HasRecord();
   std::string why;
-  if (loaded.fault == sauce::Fault::NoRecord) {
+  if (!found) {
+    // A file that cannot take a record is not detected for nothing.
+    if (!file.Access()) {
+      Fail(path, SauceReason(file.Access()));
+      return false;
+    }
     // The first record the edit form would give it.
     if (!IniReady(why)) {
       Fail(path, why);
       return false;
     }
-    if (const sauce::Result detected = DetectRecord(path, record, StopOnFailure); !detected) {
+    const FileFacts facts{file.Descriptor(), file.Length(), file.ModifiedTime(), file.FirstBytes()};
+    if (const sauce::Result detected = DetectRecord(&facts, path, record, StopOnFailure); !detected) {
       Fail(path, SauceReason(detected));
       return false;
     }
-  } else if (!loaded) {
-    Fail(path, SauceReason(loaded));
-    return false;
-  } else if (!sauce::FileSizeConsistent(record.FileSize, place)) {
+  } else if (!sauce::FileSizeConsistent(record.FileSize, file.FoundPlace())) {
     Fail(path, "FileSize does not match the file (--fix-filesize mends it)");
     return false;
   }
@@ -180,18 +257,19 @@ bool SetFile(const std::string& path, const CommandLine& options) {
     Fail(path, why);
     return false;
   }
-  // Without a comment set, the comment lines stay as the record counts them.
+  // Without a comment set, the comment lines stay as the record counts them
+  // (none when the file holds none); with one, the lines given are counted.
   const bool commentSet = std::any_of(options.sets.begin(), options.sets.end(),
-                                      [](const FieldValue& set) { return set.field == "comment"; });
-  const int lines = loaded && !commentSet && place.commentPos >= 0 ? record.Comments : -1;
-  const sauce::Result stored = sauce::Store(path, record, block, nullptr, !options.dryRun, lines);
+                                      [](const FieldValue& set) { return set.field == CommentField; });
+  const int lines = commentSet ? -1 : file.FoundPlace().commentPos >= 0 ? record.Comments : 0;
+  const sauce::Result stored = file.Write(record, block, lines);
   if (!stored) {
     Fail(path, SauceReason(stored));
     return false;
   }
   std::printf("%s: %s\n", path.c_str(),
-              options.dryRun ? (loaded ? "would write the record" : "would add a record")
-                             : (loaded ? "record written" : "record added"));
+              options.dryRun ? (found ? "would write the record" : "would add a record")
+                             : (found ? "record written" : "record added"));
   return true;
 }
 
@@ -213,23 +291,23 @@ bool StripFile(const std::string& path, const CommandLine& options) {
 }
 
 bool FixFile(const std::string& path, const CommandLine& options) {
-  sauce::Record record;
-  static sauce::CommentBlock block;
-  sauce::Place place;
-  const sauce::Result loaded = sauce::Load(path, record, block, place);
-  if (!loaded) {
-    Fail(path, SauceReason(loaded));
+  sauce::RecordFile file;
+  const sauce::Result opened =
+      file.Open(path, options.dryRun ? sauce::RecordFile::Intent::Look : sauce::RecordFile::Intent::Change);
+  if (!opened || !file.HasRecord()) {
+    Fail(path, SauceReason(opened ? sauce::Result{sauce::Fault::NoRecord} : opened));
     return false;
   }
+  const uint32_t before = file.FoundRecord().FileSize;
   uint32_t fileSize = 0;
-  const sauce::Result result = sauce::RepairFileSize(path, fileSize, !options.dryRun);
+  const sauce::Result result = file.RepairFileSize(fileSize);
   if (!result) {
     Fail(path, SauceReason(result));
     return false;
   }
-  if (fileSize != record.FileSize)
-    std::printf("%s: %s FileSize %u to %u\n", path.c_str(), options.dryRun ? "would set" : "set",
-                unsigned(record.FileSize), unsigned(fileSize));
+  if (fileSize != before)
+    std::printf("%s: %s FileSize %u to %u\n", path.c_str(), options.dryRun ? "would set" : "set", unsigned(before),
+                unsigned(fileSize));
   return true;
 }
 
@@ -251,7 +329,7 @@ int RunBatch(const CommandLine& line) {
       case Mode::Strip: ok = StripFile(path, line) && ok; break;
       default: ok = FixFile(path, line) && ok; break;
     }
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
   return ok ? 0 : 1;
 }

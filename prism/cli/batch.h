@@ -23,3 +23,11 @@ bool ApplyBatchSets(const std::vector<FieldValue>& sets, sauce::Record& record, 
                     std::string& why);
 // The same on a blank record: whether the values can be set at all.
 bool CheckBatchSets(const std::vector<FieldValue>& sets, std::string& why);
+
+// The names --set takes, from the record's table of fields: "title,
+// author, group, date, datatype, filetype, tinfo1-tinfo4, flags, tinfos,
+// comment".
+std::string SetFieldNames();
+// The same with what each takes, for the usage: "title, author, group
+// (code page 437 text), date (CCYYMMDD), ...".
+std::string SetFieldList();

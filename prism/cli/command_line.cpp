@@ -22,6 +22,7 @@ struct Option {
   Mode mode;
   uint8_t goesWith;
   std::string_view help;   // lines after the first indented
+  bool fieldList = false;  // the help goes on with the fields --set takes
   std::string_view operands = {};  // shown after it in the usage
 };
 
@@ -32,16 +33,12 @@ constexpr Option Options[] = {
      "record), problems (\"filesize\", \"comments\", \"date\")"},
     {"--recursive", "", Mode::Screen, Bit(Mode::Json), "with --json: subdirectories too"},
     {"--set", "F=V", Mode::Set, 0,
-     "set a field and write the record (a file without one gets\n"
-     "the record autodetection gives it): title, author, group\n"
-     "(code page 437 text), date (CCYYMMDD), datatype, filetype,\n"
-     "flags (0-255), tinfo1-tinfo4 (0-65535), tinfos (font name),\n"
-     "comment (one line each time, replacing the comments)"},
+     "set a field and write the record (a file without one gets the record autodetection gives it): ", true},
     {"--strip", "", Mode::Strip, 0, "remove the record, its comments and the end-of-file byte"},
     {"--fix-filesize", "", Mode::FixFileSize, 0, "set FileSize to where the file's SAUCE data begins"},
     {"--dry-run", "", Mode::Screen, WritingModes, "say what would change and change nothing"},
-    {"--view", "", Mode::View, 0, "show the art of FILE as a VGA showed it; Esc ends", "FILE"},
-    {"--png", "OUT.png", Mode::Png, 0, "write the whole art of FILE as a PNG picture", "FILE"},
+    {"--view", "", Mode::View, 0, "show the art of FILE as a VGA showed it; Esc ends", false, "FILE"},
+    {"--png", "OUT.png", Mode::Png, 0, "write the whole art of FILE as a PNG picture", false, "FILE"},
 };
 
 constexpr std::string_view Synopsis =
@@ -53,7 +50,24 @@ constexpr std::string_view Synopsis =
     "       prism --view FILE\n"
     "       prism --png OUT.png FILE\n";
 
-// The options of the modes `first` to `last`, their help from `column` on.
+// `text` in lines of at most `width` characters, broken at blanks.
+std::string Wrapped(std::string_view text, size_t width) {
+  std::string lines, line;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + "\n";
+      line.clear();
+    }
+    if (!word.empty()) line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
+  }
+  return lines + line;
+}
+
+// The options of the modes `first` to `last`, their help from `column` on,
+// in lines that end before column 80.
 std::string OptionLines(Mode first, Mode last, size_t column) {
   std::string text;
   for (const Option& option : Options) {
@@ -65,7 +79,9 @@ std::string OptionLines(Mode first, Mode last, size_t column) {
     if (!option.value.empty()) head += " " + std::string(option.value);
     if (!option.operands.empty()) head += " " + std::string(option.operands);
     head.resize(std::max(head.size() + 2, column), ' ');
-    std::string_view help = option.help;
+    const std::string helpText =
+        option.fieldList ? Wrapped(std::string(option.help) + SetFieldList(), 79 - column) : std::string(option.help);
+    std::string_view help = helpText;
     for (size_t end; !help.empty(); head.assign(column, ' ')) {
       end = help.find('\n');
       text += head + std::string(help.substr(0, end)) + "\n";

@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "prism/core/text_encoding.h"
+#include "sauce/record_fields.h"
 
 namespace {
 
@@ -26,19 +27,19 @@ void AppendEscaped(std::string& out, char32_t c) {
   }
 }
 
-void AppendKey(std::string& out, const char* key) {
+void AppendKey(std::string& out, std::string_view key) {
   out += '"';
   out += key;
   out += "\":";
 }
 
-void AppendNumber(std::string& out, const char* key, uint64_t value) {
+void AppendNumber(std::string& out, std::string_view key, uint64_t value) {
   AppendKey(out, key);
   out += std::to_string(value);
   out += ',';
 }
 
-void AppendField(std::string& out, const char* key, const char* field, size_t width) {
+void AppendField(std::string& out, std::string_view key, const char* field, size_t width) {
   AppendKey(out, key);
   AppendJsonString(out, FieldToUtf8(field, width));
   out += ',';
@@ -93,21 +94,15 @@ void AppendFileJson(std::string& out, const FileReport& report) {
   AppendKey(out, "sauce");
   if (const sauce::Record* r = report.record) {
     out += '{';
-    AppendField(out, "version", r->Version, sizeof r->Version);
-    AppendField(out, "title", r->Title, sizeof r->Title);
-    AppendField(out, "author", r->Author, sizeof r->Author);
-    AppendField(out, "group", r->Group, sizeof r->Group);
-    AppendField(out, "date", r->Date, sizeof r->Date);
-    AppendNumber(out, "filesize", r->FileSize);
-    AppendNumber(out, "datatype", r->DataType);
-    AppendNumber(out, "filetype", r->FileType);
-    AppendNumber(out, "tinfo1", r->TInfo1);
-    AppendNumber(out, "tinfo2", r->TInfo2);
-    AppendNumber(out, "tinfo3", r->TInfo3);
-    AppendNumber(out, "tinfo4", r->TInfo4);
-    AppendNumber(out, "flags", r->Flags);
-    AppendField(out, "tinfos", reinterpret_cast<const char*>(r->Filler), sizeof r->Filler);
-    AppendKey(out, "comments");
+    for (const sauce::FieldInfo& f : sauce::RecordFields) {
+      // "SAUCE" in every record; the comment lines below stand for their count.
+      if (f.field == sauce::Field::ID || f.field == sauce::Field::Comments) continue;
+      if (f.kind == sauce::FieldKind::Number)
+        AppendNumber(out, f.name, sauce::NumberOf(*r, f.field));
+      else
+        AppendField(out, f.name, sauce::FieldBytes(*r, f.field), f.width);
+    }
+    AppendKey(out, sauce::FieldOf(sauce::Field::Comments).name);
     out += '[';
     // Lines the file does not hold are not shown.
     const int lines = report.place.commentPos >= 0 ? r->Comments : 0;

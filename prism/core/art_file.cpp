@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sauce/regular_file.h"
+#include "sauce/sauce_file.h"
 #include "sauce/sauce_record.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string LoadArtFile(const std::string& fileName, art::Canvas& canvas) {
   const int error = errno;
   sauce::Record sauceRecord;
   sauce::Place place;
-  const bool hasRecord = sauce::Find(fd, status.st_size, sauceRecord, nullptr, place);
+  const bool hasRecord = bool(sauce::Find(fd, status.st_size, sauceRecord, nullptr, place));
   close(fd);
   if (got < 0) return ReasonOf(error);
   bytes.resize(size_t(got));

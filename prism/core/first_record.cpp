@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 #include "art/formats.h"
 #include "prism/core/ini_config.h"
@@ -32,18 +34,22 @@ std::string Extension(const std::string& fileName) {
   return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
 }
 
-// Size, date and the first bytes from the open file.
-sauce::Result TakeFileFacts(int fd, sauce::Record& r, uint8_t* head, size_t& headBytes) {
-  struct stat status;
-  if (fstat(fd, &status) != 0) return {sauce::Fault::Stat, errno};
-  r.FileSize = uint32_t(status.st_size);
+// Size, date and the first bytes of the open file.
+sauce::Result TakeFileFacts(const FileFacts& facts, sauce::Record& r, uint8_t* head, size_t& headBytes) {
+  r.FileSize = uint32_t(facts.size);
   struct tm local;
-  if (!localtime_r(&status.st_mtime, &local)) return {sauce::Fault::Date, errno};
+  if (!localtime_r(&facts.modified, &local)) return {sauce::Fault::Date, errno};
   char date[40];
   std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday);
   std::memcpy(r.Date, date, sizeof r.Date);
-  const long got = sauce::ReadAt(fd, head, art::ContentHeadBytes, 0);
+  const size_t wanted = size_t(std::min<int64_t>(facts.size, art::ContentHeadBytes));
+  if (facts.start.size() >= wanted) {
+    std::copy_n(facts.start.begin(), wanted, head);
+    headBytes = wanted;
+    return {};
+  }
+  const long got = sauce::ReadAt(facts.fd, head, art::ContentHeadBytes, 0);
   headBytes = got > 0 ? size_t(got) : 0;
   return {};
 }
@@ -77,27 +83,44 @@ void TakeTypeAndSizes(std::string_view fileName, std::span<const uint8_t> head, 
 }  // namespace
 
 sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionFailure onFailure) {
-  // The prefixes and the extension are the name's; the file is opened, and
-  // handed to the detector, by its path.
+  // Opened as for writing, although nothing is written: a file that cannot
+  // be written gets no size, date or picture size. One open for all three.
+  const int fd = sauce::OpenRegularFile(path, true);
+  if (fd < 0) {
+    const sauce::Result failed{sauce::Fault::Open, errno};
+    if (!onFailure(path, failed)) return failed;
+    const sauce::Result detected = DetectRecord(nullptr, path, r, onFailure);
+    return detected ? failed : detected;
+  }
+  sauce::Result detected;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    detected = {sauce::Fault::Stat, errno};
+    if (onFailure(path, detected)) DetectRecord(nullptr, path, r, onFailure);
+  } else {
+    const FileFacts facts{fd, status.st_size, status.st_mtime};
+    detected = DetectRecord(&facts, path, r, onFailure);
+  }
+  close(fd);
+  return detected;
+}
+
+sauce::Result DetectRecord(const FileFacts* file, const std::string& path, sauce::Record& r,
+                           DetectionFailure onFailure) {
+  // The prefixes and the extension are the name's; the file is handed to
+  // the detector by its path.
   const std::string fileName = path.substr(path.find_last_of('/') + 1);
-  static sauce::CommentBlock unused;
-  sauce::Blank(r, unused);
+  sauce::Blank(r);
   if (!GroupName.empty()) PutField(r.Group, sizeof r.Group, GroupName);
   // Every matching prefix is applied: the last one in the file decides.
   for (const AuthorPrefixEntry& e : AuthorPrefixTable)
     if (fileName.starts_with(e.Prefix)) PutField(r.Author, sizeof r.Author, e.Author);
 
-  // Opened as for writing, although nothing is written: a file that cannot
-  // be written gets no size, date or picture size. One open for all three.
   sauce::Result result;
   uint8_t head[art::ContentHeadBytes];
   size_t headBytes = 0;
-  if (const int fd = sauce::OpenRegularFile(path, true); fd < 0) {
-    result = {sauce::Fault::Open, errno};
-    if (!onFailure(path, result)) return result;
-  } else {
-    const sauce::Result facts = TakeFileFacts(fd, r, head, headBytes);
-    close(fd);
+  if (file) {
+    const sauce::Result facts = TakeFileFacts(*file, r, head, headBytes);
     if (!facts) {
       result = facts;
       if (!onFailure(path, result)) return result;
@@ -108,9 +131,21 @@ sauce::Result DetectRecord(const std::string& path, sauce::Record& r, DetectionF
   const std::string extension = Extension(fileName);
   if (extension.empty()) return result;
   TakeTypeAndSizes(fileName, {head, headBytes}, r);
-  const std::string detector = DetectorPath(DetectorHome.empty() ? ProgramPath() : DetectorHome, fileName);
-  if (!detector.empty()) sauce::RunDetector(detector, path, r);
+  if (const std::string& detector = FindDetector(fileName); !detector.empty())
+    sauce::RunDetector(detector, path, r);
   return result;
+}
+
+const std::string& FindDetector(const std::string& fileName) {
+  static const std::string none;
+  // Keyed by the detector's path: the program's, and the extension.
+  static std::unordered_map<std::string, bool> runnable;
+  static const std::string program = ProgramPath();
+  const std::string detector = DetectorPath(DetectorHome.empty() ? program : DetectorHome, fileName);
+  if (detector.empty()) return none;
+  const auto [entry, fresh] = runnable.try_emplace(detector, false);
+  if (fresh) entry->second = sauce::CanRunDetector(detector);
+  return entry->second ? entry->first : none;
 }
 
 std::string DetectorPath(const std::string& programPath, const std::string& fileName) {

@@ -3,6 +3,9 @@
 // its extension. Knows no screen: failures go to the caller.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <span>
 #include <string>
 
 #include "sauce/sauce_file.h"
@@ -19,6 +22,24 @@ using DetectionFailure = bool (*)(const std::string& fileName, const sauce::Resu
 // success.
 sauce::Result DetectRecord(const std::string& path, sauce::Record& record,
                          DetectionFailure onFailure);
+// A file open for writing, with its size and date as already looked at,
+// and its first bytes when they were read already.
+struct FileFacts {
+  int fd;
+  int64_t size;
+  time_t modified;
+  std::span<const uint8_t> start = {};
+};
+
+// The same for a file already open (null: one that cannot be opened for
+// writing, which gets no size, date or contents).
+sauce::Result DetectRecord(const FileFacts* file, const std::string& path, sauce::Record& record,
+                           DetectionFailure onFailure);
+
+// The runnable detector for `fileName` (see DetectorPath), empty when there
+// is none. Each detector path is looked up once a run: a file whose
+// extension has no detector costs a table lookup, not a program start.
+const std::string& FindDetector(const std::string& fileName);
 
 // The ExtensionDetector for `fileName` beside the program at
 // `programPath`: the extension (the text after the name's first ".")

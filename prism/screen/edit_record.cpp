@@ -11,6 +11,7 @@
 #include "prism/core/ini_config.h"
 #include "prism/core/sauce_words.h"
 #include "prism/screen/messages.h"
+#include "prism/screen/record_layout.h"
 #include "prism/screen/record_panel.h"
 #include "prism/screen/sauce_record.h"
 #include "prism/core/text_ops.h"
@@ -32,25 +33,31 @@ const CharSet Digits = CharSet::Range('0', '9');
 
 // One part of Date: month, day or year. Only digits can be typed; a space
 // left in it becomes "0".
-uint8_t EditDatePart(char* part, int width, int column) {
-  const uint8_t key = EditTextField(part, width, column, 7, Digits);
-  std::replace(part, part + width, ' ', '0');
-  PutString(std::string_view(part, size_t(width)), 7, column, EditAttr);
+uint8_t EditDatePart(const DatePart& part) {
+  char* text = SauceRecord.Date + part.offset;
+  const uint8_t key = EditTextField(text, part.width, part.place.column, part.place.row, Digits);
+  std::replace(text, text + part.width, ' ', '0');
+  PutString(std::string_view(text, size_t(part.width)), part.place.row, part.place.column, EditAttr);
   return key;
 }
 
 uint8_t EditFlag(int bit) {
   const uint8_t mask = uint8_t(1u << bit);
   char box = (SauceRecord.Flags & mask) ? 'X' : ' ';
-  const int column = 26 + 14 * bit;
-  const uint8_t key = EditTextField(&box, 1, column, 11);
+  const ScreenPlace at = FlagBox(bit);
+  const uint8_t key = EditTextField(&box, 1, at.column, at.row);
   if (box == ' ')
     SauceRecord.Flags &= uint8_t(~mask);
   else
     SauceRecord.Flags |= mask;
   KeepAspectRatioValid();
-  PutString((SauceRecord.Flags & mask) ? "X" : " ", 11, column, EditAttr);
+  PutString((SauceRecord.Flags & mask) ? "X" : " ", at.row, at.column, EditAttr);
   return key;
+}
+
+uint8_t EditText(sauce::Field field) {
+  const ScreenPlace at = PlaceOf(field);
+  return EditTextField(sauce::FieldBytes(SauceRecord, field), sauce::FieldOf(field).width, at.column, at.row);
 }
 
 // Edits field `field` of the table below; a field that is not available
@@ -62,31 +69,36 @@ uint8_t EditFlag(int bit) {
 uint8_t EditField(int field, uint8_t key) {
   sauce::Record& r = SauceRecord;
   switch (field) {
-    case 0: return EditTextField(r.Title, sizeof r.Title, 26, 5);
-    case 1: return EditTextField(r.Author, sizeof r.Author, 26, 6);
-    case 2: return EditTextField(r.Group, sizeof r.Group, 59, 6);
-    case 3: return EditDatePart(r.Date + 4, 2, 59);
-    case 4: return EditDatePart(r.Date + 6, 2, 62);
-    case 5: return EditDatePart(r.Date, 4, 65);
+    case 0: return EditText(sauce::Field::Title);
+    case 1: return EditText(sauce::Field::Author);
+    case 2: return EditText(sauce::Field::Group);
+    case 3: case 4: case 5: return EditDatePart(DateParts[field - 3]);
     case 6: {
       if (!IsBinType) return key;
       // FileType is half the width: 511 is the widest that fits its byte.
+      const ScreenPlace at = PlaceOf(sauce::Field::FileType);
       uint16_t width = uint16_t(r.FileType * 2);
-      key = EditNumberField(width, 3, 59, 8, 511);
+      key = EditNumberField(width, 3, at.column, at.row, 511);
       r.FileType = uint8_t(width / 2);
-      PutString(NumberText(r.FileType * 2, 3), 8, 59, EditAttr);
+      PutString(NumberText(r.FileType * 2, 3), at.row, at.column, EditAttr);
       return key;
     }
     case 7: case 8: case 9: case 10: {
       const int n = field - 7;
       if (!TInfoUsed[size_t(n)]) return key;
-      uint16_t* const tinfo[4] = {&r.TInfo1, &r.TInfo2, &r.TInfo3, &r.TInfo4};
-      return EditNumberField(*tinfo[n], 5, n % 2 == 0 ? 26 : 59, 9 + n / 2);
+      const sauce::Field tinfo = TInfoField(n);
+      const ScreenPlace at = PlaceOf(tinfo);
+      uint16_t value = uint16_t(sauce::NumberOf(r, tinfo));
+      key = EditNumberField(value, 5, at.column, at.row);
+      sauce::SetNumber(r, tinfo, value);
+      return key;
     }
     case 11: case 12: case 13: case 14:
       return FlagUsed[size_t(field - 11)] ? EditFlag(field - 11) : key;
-    default:
-      return EditTextField(CommentBlock.Lines[field - 15], sauce::CommentLineLength, 17, 13 + field - 15);
+    default: {
+      const ScreenPlace at = CommentLine(field - 15);
+      return EditTextField(CommentBlock.Lines[field - 15], sauce::CommentLineLength, at.column, at.row);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "prism/screen/editor_screen.h"
+#include "prism/screen/record_layout.h"
 #include "prism/core/ini_config.h"
 #include "prism/screen/sauce_record.h"
 #include "prism/core/text_ops.h"
@@ -43,25 +44,19 @@ void DrawFrame() {
   PutString(RepeatChar(LowerLine, 80), 25, 1, StatusBandAttr);
 }
 
-void DrawLabels() {
-  struct Label {
-    int row, column;
-    std::string_view text;
-  };
-  static constexpr Label Labels[] = {
-      {5, 17, "Title  :"},
-      {6, 17, "Author :"},  {6, 50, "Group  :"},
-      {7, 17, "Size   :"},  {7, 50, "Date   :   /  /"},
-      {8, 17, "DataTyp:"},  {8, 50, "FileTyp:"},
-      {9, 17, "TInfo1 :"},  {9, 50, "TInfo2 :"},
-      {10, 17, "TInfo3 :"}, {10, 50, "TInfo4 :"},
-      {11, 17, "Flags  :"},
-      {12, 17, "Comments \x09\x0A"},  // a bar and an arrow down to the lines
-  };
-  for (const Label& l : Labels) PutString(l.text, l.row, l.column, LabelAttr);
+void Put(std::string_view text, ScreenPlace at, uint8_t attribute) {
+  PutString(text, at.row, at.column, attribute);
 }
 
-std::string_view Field(const char* field, size_t width) { return {field, width}; }
+void DrawLabels() {
+  for (const PanelField& f : PanelFields)
+    PutString(f.label, f.value.row, f.value.column - LabelLead, LabelAttr);
+  Put("Comments \x09\x0A", CommentsLabel, LabelAttr);  // a bar and an arrow down to the lines
+}
+
+std::string_view FieldText(const sauce::Record& r, sauce::Field field) {
+  return {sauce::FieldBytes(r, field), sauce::FieldOf(field).width};
+}
 
 }  // namespace
 
@@ -77,56 +72,54 @@ void DrawRecordPanel(bool withFrame, bool hasRecord, bool editing) {
 
   const int infos = FindInfoNames(r.DataType, r.FileType);
   for (size_t n = 0; n < 4; ++n) {
-    const int row = 9 + int(n) / 2, column = 32 + 33 * int(n % 2);
-    PutString(RepeatChar(' ', 16), row, column, ValueAttr);
+    const ScreenPlace label = {PlaceOf(TInfoField(int(n))).row, PlaceOf(TInfoField(int(n))).column + TInfoLabelLead};
+    Put(RepeatChar(' ', 16), label, ValueAttr);
     TInfoUsed[n] = infos != -1 && !InfoNamesTable[size_t(infos)].Labels[n].empty();
-    if (TInfoUsed[n]) PutString(InfoNamesTable[size_t(infos)].Labels[n], row, column, ValueAttr);
+    if (TInfoUsed[n]) Put(InfoNamesTable[size_t(infos)].Labels[n], label, ValueAttr);
   }
   const int flags = FindFlagNames(r.DataType, r.FileType);
   for (size_t n = 0; n < 4; ++n) {
-    const int column = 28 + 14 * int(n);
-    PutString(RepeatChar(' ', 11), 11, column, ValueAttr);
+    const ScreenPlace box = FlagBox(int(n));
+    PutString(RepeatChar(' ', 11), box.row, box.column + 2, ValueAttr);
     FlagUsed[n] = flags != -1 && !FlagNamesTable[size_t(flags)].Names[n].empty();
     if (FlagUsed[n]) {
-      PutString("=", 11, column - 1, LabelAttr);
-      PutString(FlagNamesTable[size_t(flags)].Names[n], 11, column, ValueAttr);
+      PutString("=", box.row, box.column + 1, LabelAttr);
+      PutString(FlagNamesTable[size_t(flags)].Names[n], box.row, box.column + 2, ValueAttr);
     }
   }
 
   const uint8_t v = editing ? EditAttr : ValueAttr;
-  PutString(Field(r.Title, sizeof r.Title), 5, 26, v);
-  PutString(Field(r.Author, sizeof r.Author), 6, 26, v);
-  PutString(Field(r.Group, sizeof r.Group), 6, 59, v);
-  PutString(std::to_string(r.FileSize), 7, 26, ValueAttr);
-  PutString(Field(r.Date + 4, 2), 7, 59, v);  // month
-  PutString(Field(r.Date + 6, 2), 7, 62, v);  // day
-  PutString(Field(r.Date, 4), 7, 65, v);      // year
+  for (sauce::Field text : {sauce::Field::Title, sauce::Field::Author, sauce::Field::Group})
+    Put(FieldText(r, text), PlaceOf(text), v);
+  Put(std::to_string(r.FileSize), PlaceOf(sauce::Field::FileSize), ValueAttr);
+  for (const DatePart& part : DateParts) Put(std::string_view(r.Date + part.offset, size_t(part.width)), part.place, v);
 
+  const ScreenPlace dataTypeAt = PlaceOf(sauce::Field::DataType), fileTypeAt = PlaceOf(sauce::Field::FileType);
   const int dataType = FindDataTypeByCode(r.DataType);
   if (dataType == -1)
-    PutString("<UNDEFINED>", 8, 26, UndefinedAttr);
+    Put("<UNDEFINED>", dataTypeAt, UndefinedAttr);
   else
-    PutString(DataTypeTable[size_t(dataType)].Name, 8, 26, ValueAttr);
+    Put(DataTypeTable[size_t(dataType)].Name, dataTypeAt, ValueAttr);
   IsBinType = dataType != -1 && UpperText(DataTypeTable[size_t(dataType)].Name) == "BIN";
   if (IsBinType) {
-    PutString("Width  :", 8, 50, LabelAttr);
-    PutString(NumberText(r.FileType * 2, 3), 8, 59, v);
+    PutString("Width  :", fileTypeAt.row, fileTypeAt.column - LabelLead, LabelAttr);
+    Put(NumberText(r.FileType * 2, 3), fileTypeAt, v);
   } else if (const int fileType = FindFileType(r.DataType, r.FileType); fileType == -1) {
-    PutString("<UNDEFINED>", 8, 59, UndefinedAttr);
+    Put("<UNDEFINED>", fileTypeAt, UndefinedAttr);
   } else {
-    PutString(FileTypeTable[size_t(fileType)].Name, 8, 59, ValueAttr);
+    Put(FileTypeTable[size_t(fileType)].Name, fileTypeAt, ValueAttr);
   }
 
-  uint16_t* const tinfo[4] = {&r.TInfo1, &r.TInfo2, &r.TInfo3, &r.TInfo4};
   for (size_t n = 0; n < 4; ++n) {
-    if (TInfoUsed[n]) PutString(NumberText(*tinfo[n], 5), 9 + int(n) / 2, n % 2 == 0 ? 26 : 59, v);
+    const sauce::Field tinfo = TInfoField(int(n));
+    if (TInfoUsed[n]) Put(NumberText(int32_t(sauce::NumberOf(r, tinfo)), 5), PlaceOf(tinfo), v);
   }
 
   for (int line = 0; line < sauce::ShownCommentLines; ++line)
-    PutString(Field(CommentBlock.Lines[line], sauce::CommentLineLength), 13 + line, 17, v);
+    Put(std::string_view(CommentBlock.Lines[line], sauce::CommentLineLength), CommentLine(line), v);
 
   for (size_t n = 0; n < 4; ++n) {
     const uint8_t bit = uint8_t(1u << n);
-    if (FlagUsed[n]) PutString((r.Flags & bit) ? "X" : " ", 11, 26 + 14 * int(n), v);
+    if (FlagUsed[n]) Put((r.Flags & bit) ? "X" : " ", FlagBox(int(n)), v);
   }
 }

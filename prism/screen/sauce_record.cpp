@@ -92,6 +92,7 @@ bool RemoveSauce(const std::string& fileName, bool checkOnly) {
       return true;
     case sauce::Fault::Open:
     case sauce::Fault::ReadOnly:
+    case sauce::Fault::Read:
       // A file that cannot even be read has no record to remove.
       if (RecordPos < 0) {
         ClearSauce();

@@ -1,9 +1,12 @@
-// Feeds arbitrary bytes to ReadSauce as a file. When a record is found it
-// is written to a copy and read back (or, when its FileSize does not match,
-// refused with the copy untouched): record and comment lines must come
-// back byte for byte, the copy's own data must be untouched, and removing
-// the record must leave exactly that data. Runs on the headless console,
-// with an Enter ready for the one message RemoveSauce may show.
+// Feeds arbitrary bytes to ReadSauce as a file. The library's parser over
+// the same bytes in memory (as over an archive member) finds what the file
+// reader found, and so does it over any part of their end, asking for more
+// until it reaches back far enough. When a record is found it is written
+// to a copy and read back (or, when its FileSize does not match, refused
+// with the copy untouched): record and comment lines must come back byte
+// for byte, the copy's own data must be untouched, and removing the record
+// must leave exactly that data. Runs on the headless console, with an
+// Enter ready for the one message RemoveSauce may show.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include "console/headless_presenter.h"
 #include "prism/screen/editor_screen.h"
 #include "prism/screen/sauce_record.h"
+#include "sauce/sauce_record.h"
 
 namespace {
 
@@ -56,9 +60,35 @@ bool CopyHolds(const uint8_t* data, size_t size) {
          std::memcmp(bytes.data(), data, size) == 0;
 }
 
+// Parse over the last `last` bytes of the input, then over as many more as
+// it asks for; true when it finds what ReadSauce found.
+bool ParsedAlike(const uint8_t* data, size_t size, size_t last, bool found) {
+  static sauce::Record record;
+  static sauce::CommentBlock block;
+  sauce::Blank(record, block);
+  sauce::Place place;
+  sauce::Parsed parsed = sauce::Parse({data + size - last, last}, size, record, &block, place);
+  for (int round = 0; parsed == sauce::Parsed::ShortTail; ++round) {
+    const size_t from = size_t(sauce::DataStart(place));
+    if (round == 2 || from >= size - last) return false;  // it must ask for more, and soon be done
+    last = size - from;
+    parsed = sauce::Parse({data + from, last}, size, record, &block, place);
+  }
+  if ((parsed == sauce::Parsed::Found) != found) return false;
+  if (!found) return true;
+  const size_t lines = CommentPos >= 0 ? size_t(SauceRecord.Comments) : 0;
+  return place.recordPos == RecordPos && place.commentPos == CommentPos &&
+         std::memcmp(&record, &SauceRecord, sizeof record) == 0 &&
+         std::memcmp(&block, &CommentBlock, sauce::CommentBlockLength(int(lines))) == 0;
+}
+
 void Check(const uint8_t* data, size_t size) {
   SetUpScreenWriter();
-  if (!ReadSauce(Input().path)) {
+  const bool found = ReadSauce(Input().path);
+  if (!ParsedAlike(data, size, size, found)) std::abort();
+  // Any part of the end: where the input's first byte says.
+  if (size > 0 && !ParsedAlike(data, size, size * data[0] / 255, found)) std::abort();
+  if (!found) {
     // "File does not contain SAUCE", and nothing cut.
     if (!RemoveSauce(Copy().path, false) || !CopyHolds(data, size)) std::abort();
     return;

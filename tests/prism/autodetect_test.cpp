@@ -5,11 +5,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,8 @@ using testing_support::ForEachCase;
 using testing_support::RunHeadless;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -335,8 +342,21 @@ TEST(DetectorPath, TheExtensionBesideTheProgram) {
               [](const Case& c) { EXPECT_EQ(DetectorPath(c.program, c.file), c.detector); });
 }
 
+// The test's own temporary directory as $TMPDIR while it lives.
+struct OwnTmpdir {
+  std::string previous;
+  bool had = false;
+  explicit OwnTmpdir(const std::string& directory) {
+    if (const char* value = getenv("TMPDIR")) previous = value, had = true;
+    fs::create_directory(directory);
+    setenv("TMPDIR", directory.c_str(), 1);
+  }
+  ~OwnTmpdir() { had ? setenv("TMPDIR", previous.c_str(), 1) : unsetenv("TMPDIR"); }
+};
+
 // A real program beside a stand-in for prism, started on the record.
 struct Detectors : WorkDirectory {
+  OwnTmpdir tmpdir{path + "/tmp"};
   Detectors() {
     fs::create_directory("bin");
     DetectorHome = path + "/bin/prism";
@@ -383,6 +403,70 @@ TEST(Autodetect, AMissingOrFailingDetectorChangesNothing) {
                 EXPECT_EQ(Text(r.Title, 35), std::string(35, ' '));
                 EXPECT_EQ(uint32_t{r.FileSize}, 3u);
               });
+}
+
+// The children of process `pid` (its main thread's).
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; list >> child;) children.push_back(child);
+  return children;
+}
+
+std::vector<std::string> CommandLineOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(file, argument, '\0');) arguments.push_back(argument);
+  return arguments;
+}
+
+// prism killed while a slow detector runs on a first record leaves nothing
+// in the temporary directory (nor anywhere else) for a later run to trip on.
+TEST(Autodetect, AKilledPrismLeavesNothingBehind) {
+  Detectors dir;
+  // The real program, with its INI and a detector beside it.
+  const std::string prism = dir.path + "/bin/prism";
+  std::error_code linked;
+  fs::create_hard_link(PRISM_PATH, prism, linked);
+  if (linked) fs::copy_file(PRISM_PATH, prism);
+  fs::copy_file(TEST_SOURCE_DIR "/prism/prism.INI", prism + ".INI");
+  dir.Install("ANS");
+  fs::create_directory("art");
+  WriteFile("art/SLOW.ANS", "slow art");  // the detector sleeps first
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int stream = 0; stream <= 2; ++stream)
+    posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", stream ? O_WRONLY : O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, "art");
+  std::string program = prism, set = "--set", value = "title=x", file = "SLOW.ANS";
+  char* argv[] = {program.data(), set.data(), value.data(), file.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, prism.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // The detector, once its program runs (rather than prism's copy of itself
+  // on the way to it).
+  std::vector<pid_t> detectors;
+  std::vector<std::string> arguments;
+  for (int waited = 0; waited < 5000; waited += 5) {
+    usleep(5000);
+    detectors = ChildrenOf(child);
+    if (detectors.size() == 1) arguments = CommandLineOf(detectors[0]);
+    if (!arguments.empty() && arguments[0].ends_with("prismANS")) break;
+  }
+  ASSERT_EQ(detectors.size(), 1u) << "the detector never started";
+  // Its record is an unnamed file, handed over by its descriptor's path.
+  ASSERT_EQ(arguments.size(), 3u);
+  EXPECT_EQ(arguments[1], "SLOW.ANS");
+  EXPECT_TRUE(arguments[2].starts_with("/proc/self/fd/")) << arguments[2];
+
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  kill(detectors[0], SIGKILL);
+  EXPECT_TRUE(fs::is_empty(dir.path + "/tmp"));
+  EXPECT_EQ(testing_support::ReadFile("art/SLOW.ANS"), "slow art");
+  EXPECT_EQ(std::distance(fs::directory_iterator("art"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

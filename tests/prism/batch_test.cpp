@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "prism/cli/batch.h"
 #include "tests/support/sauce_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -202,6 +203,27 @@ TEST(BatchSet, ChangesOnlyTheFieldsSet) {
   EXPECT_EQ(line["sauce"]["comments"], (json{"one", "two", "three"}));
   EXPECT_EQ(line["sauce"]["title"], "Café Müller");
   EXPECT_EQ(line["problems"], json::array());
+}
+
+// The names the usage and the refusal list are the ones --set takes, drawn
+// from the record's table of fields: every one listed is taken, with the
+// values the usage says.
+TEST(BatchSet, NamesTheFieldsItTakes) {
+  EXPECT_EQ(SetFieldNames(), "title, author, group, date, datatype, filetype, tinfo1-tinfo4, flags, tinfos, comment");
+  EXPECT_EQ(SetFieldList(),
+            "title, author, group (code page 437 text), date (CCYYMMDD), datatype, filetype, flags (0-255), "
+            "tinfo1-tinfo4 (0-65535), tinfos (font name), comment (one line each time, replacing the comments)");
+  const std::vector<FieldValue> sets = {
+      {"title", "T"},      {"author", "A"},     {"group", "G"},    {"date", "19960704"}, {"datatype", "255"},
+      {"filetype", "255"}, {"tinfo1", "65535"}, {"tinfo2", "1"},   {"tinfo3", "1"},      {"tinfo4", "1"},
+      {"flags", "255"},    {"tinfos", "IBM VGA"}, {"comment", "c"}};
+  for (const FieldValue& set : sets) {
+    std::string why;
+    EXPECT_TRUE(CheckBatchSets({set}, why)) << set.field << ": " << why;
+  }
+  std::string why;
+  for (const char* notSettable : {"id", "version", "filesize", "comments"})
+    EXPECT_FALSE(CheckBatchSets({{notSettable, "1"}}, why)) << notSettable;
 }
 
 TEST(BatchSet, GivesAFileWithoutARecordItsFirstOne) {

@@ -1,5 +1,8 @@
-// The SAUCE record on real files: reading, writing and removing it. The
-// fixtures are built field by field in a temporary directory.
+// prism's one in-memory SAUCE record on real files: clearing it, what
+// writing leaves in memory, removing with its messages, the sample
+// directory, and ansilove's view of what prism writes. (The library's
+// reading and writing alone are tested in tests/sauce.) The fixtures are
+// built field by field in a temporary directory.
 #include "prism/screen/sauce_record.h"
 
 #include <fcntl.h>
@@ -21,6 +24,7 @@
 #include "console/headless_presenter.h"
 #include "prism/screen/editor_screen.h"
 #include "prism/screen/messages.h"
+#include "tests/support/awkward_files.h"
 #include "tests/support/sauce_fixtures.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
@@ -31,6 +35,8 @@ using testing_support::AttrAt;
 using testing_support::RowText;
 namespace fs = std::filesystem;
 using namespace testing_support::sauce_fixtures;
+using testing_support::Unprivileged;
+using testing_support::UnshrinkableFile;
 
 namespace {
 
@@ -92,30 +98,7 @@ Removal Remove(const std::string& path, bool checkOnly) {
   return removal;
 }
 
-// While alive the process works as an ordinary user, so that a read-only
-// file stays read-only when the tests run as root.
-struct Unprivileged {
-  bool wasRoot = geteuid() == 0;
-  bool ok = !wasRoot || seteuid(65534) == 0;
-  ~Unprivileged() {
-    if (wasRoot && ok && seteuid(0) != 0) std::abort();
-  }
-};
-
-// A file in memory that refuses to shrink: truncation fails on it.
-struct UnshrinkableFile {
-  int fd;
-  std::string path;
-  explicit UnshrinkableFile(const std::string& bytes) {
-    fd = memfd_create("unshrinkable", MFD_ALLOW_SEALING);
-    path = "/proc/self/fd/" + std::to_string(fd);
-    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
-    EXPECT_EQ(fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK), 0);
-  }
-  ~UnshrinkableFile() { close(fd); }
-};
-
-// ---- Clearing and reading -------------------------------------------------
+// ---- Clearing -------------------------------------------------------------
 
 TEST(ClearSauce, GivesTheBlankRecordAndCommentBlock) {
   std::memset(&SauceRecord, 0x55, sizeof SauceRecord);
@@ -131,103 +114,7 @@ TEST(ClearSauce, GivesTheBlankRecordAndCommentBlock) {
   EXPECT_EQ(CommentPos, -1);
 }
 
-TEST(ReadSauce, FindsTheRecordAndItsAnnouncedCommentLines) {
-  const std::string art400 = Art(400);
-  struct Case {
-    const char* what;
-    std::string file;
-    bool found;
-    int32_t recordPos = -1, commentPos = -1;
-    std::string blockId = "COMNT";
-    std::vector<std::string> lines = {};  // the rest stay blank
-  };
-  std::vector<std::string> twenty, all;
-  for (int n = 1; n <= 255; ++n) (n <= 20 ? twenty : all).push_back(Line(n));
-  all.insert(all.begin(), twenty.begin(), twenty.end());
-  const Case cases[] = {
-      {"shorter than a record", "SAUCE00" + std::string(120, ' '), false},
-      {"empty", "", false},
-      {"the record alone", Record{}.Bytes(), true, 0},
-      {"a lower-case identifier", Art(50) + "\x1A" + Record{.id = "sauce", .fileSize = 50}.Bytes(),
-       false},
-      {"art, end-of-file byte, record of another version",
-       Art(300) + "\x1A" + Record{.version = "99", .title = "City", .fileSize = 300}.Bytes(), true,
-       301},
-      {"three comment lines",
-       Art(200) + "\x1A" + Block(3) + Record{.fileSize = 200, .comments = 3}.Bytes(), true, 398,
-       201, "COMNT", {Line(1), Line(2), Line(3)}},
-      {"three lines without COMNT", art400 + Record{.fileSize = 203, .comments = 3}.Bytes(), true,
-       400, 203, art400.substr(203, 5),
-       {art400.substr(208, 64), art400.substr(272, 64), art400.substr(336, 64)}},
-      {"twenty comment lines",
-       Art(10) + "\x1A" + Block(20) + Record{.fileSize = 10, .comments = 20}.Bytes(), true,
-       11 + 5 + 20 * 64, 11, "COMNT", twenty},
-      {"255 comment lines",
-       Art(10) + "\x1A" + Block(255) + Record{.fileSize = 10, .comments = 255}.Bytes(), true,
-       11 + 5 + 255 * 64, 11, "COMNT", all},
-      {"more lines announced than the file holds", Art(100) + Record{.comments = 5}.Bytes(), true,
-       100},
-      {"fields padded with NUL bytes",
-       Art(5) + "\x1A" +
-           Record{.title = "Harbour", .author = "Wanderlee", .group = "Kelp", .pad = '\0',
-                  .fileSize = 5, .filler = "IBM VGA"}
-               .Bytes(),
-       true, 6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string path = WriteFile("READ.ANS", c.file);
-    ASSERT_EQ(ReadSauce(path), c.found);
-    EXPECT_EQ(ReadFile(path), c.file);
-    if (!c.found) continue;
-    EXPECT_EQ(RecordBytes(), c.file.substr(c.file.size() - 128));
-    EXPECT_EQ(RecordPos, c.recordPos);
-    EXPECT_EQ(CommentPos, c.commentPos);
-    EXPECT_EQ(BlockId(), c.blockId);
-    for (int n = 1; n <= sauce::MaxCommentLines; ++n) {
-      std::string expected = n <= int(c.lines.size()) ? c.lines[n - 1] : std::string(64, ' ');
-      ASSERT_EQ(CommentLine(n), expected) << "line " << n;
-    }
-  }
-}
-
-TEST(ReadSauce, NamesThatAreNotFilesWithARecordGiveFalse) {
-  std::string fifo = TempDirectory() + "/PIPE.ANS";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  // A FIFO must not hang the reader waiting for a writer.
-  for (const std::string& name : {std::string(), TempDirectory() + "/MISSING.ANS",
-                                   TempDirectory(), fifo}) {
-    RecordPos = 3;
-    EXPECT_FALSE(ReadSauce(name)) << name;
-    EXPECT_EQ(RecordPos, -1);
-  }
-  unlink(fifo.c_str());
-}
-
 // ---- Writing --------------------------------------------------------------
-
-TEST(WriteSauce, WritesBackWhatWasReadByteForByteAndTwiceTheSame) {
-  const std::string files[] = {
-      Art(300) + "\x1A" + Record{.title = "City", .fileSize = 300, .tinfo1 = 80}.Bytes(),
-      Art(200) + "\x1A" + Block(3) + Record{.fileSize = 200, .comments = 3}.Bytes(),
-      Art(90) + "\x1A" + Block(20) + Record{.fileSize = 90, .comments = 20}.Bytes(),
-      Art(90) + "\x1A" + Block(255) + Record{.fileSize = 90, .comments = 255}.Bytes(),
-      Art(5) + "\x1A" +
-          Record{.version = "01", .title = "Harbour", .pad = '\0', .fileSize = 5,
-                 .flags = 0x12, .filler = "IBM VGA"}
-              .Bytes(),
-      "\x1A" + Record{.date = "19960704", .dataType = 5, .fileType = 80}.Bytes(),
-  };
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file.size());
-    std::string path = WriteFile("ROUND.ANS", file);
-    ASSERT_TRUE(ReadSauce(path));
-    ASSERT_TRUE(WriteSauce(path));
-    EXPECT_EQ(ReadFile(path), file);
-    ASSERT_TRUE(WriteSauce(path));
-    EXPECT_EQ(ReadFile(path), file);
-  }
-}
 
 // Found by fuzzing: a block read without its "COMNT" is written with it, and
 // memory must then hold what the file holds.
@@ -241,76 +128,6 @@ TEST(WriteSauce, LeavesInMemoryWhatItWrote) {
   ASSERT_TRUE(ReadSauce(path));
   EXPECT_EQ(RecordBytes() + BlockId() + CommentLine(1) + CommentLine(2), written);
   EXPECT_EQ(BlockId(), "COMNT");
-}
-
-TEST(WriteSauce, CountsCommentLinesUpToTheLastOneThatIsNotBlank) {
-  const std::string art = Art(120);
-  const std::string old = art + "\x1A" + Block(20) + Record{.fileSize = 120, .comments = 20}.Bytes();
-  struct Case {
-    std::vector<int> written;  // lines given text, all others blank
-    int comments;
-  };
-  for (const Case& c : {Case{{}, 0}, Case{{3}, 3}, Case{{1, 12}, 12}, Case{{255}, 255}}) {
-    SCOPED_TRACE(c.comments);
-    std::string path = WriteFile("COUNT.ANS", old);
-    ASSERT_TRUE(ReadSauce(path));
-    for (int n = 1; n <= sauce::MaxCommentLines; ++n) SetCommentLine(n, "");
-    std::string block = "COMNT" + std::string(64 * c.comments, ' ');
-    for (int n : c.written) {
-      SetCommentLine(n, "line " + std::to_string(n));
-      block.replace(5 + 64 * (n - 1), 64, Field("line " + std::to_string(n), 64));
-    }
-    ASSERT_TRUE(WriteSauce(path));
-    EXPECT_EQ(SauceRecord.Comments, c.comments);
-    std::string record = Record{.fileSize = 120, .comments = uint8_t(c.comments)}.Bytes();
-    EXPECT_EQ(ReadFile(path), art + "\x1A" + (c.comments ? block : "") + record);
-  }
-}
-
-TEST(WriteSauce, AddsARecordToAFileWithoutOne) {
-  const std::string art = Art(777);
-  std::string path = WriteFile("PLAIN.ANS", art);
-  ClearSauce();
-  SauceRecord.FileSize = 777;
-  std::memcpy(SauceRecord.Title, "Sunset", 6);
-  ASSERT_TRUE(WriteSauce(path));
-  const std::string record = Record{.title = "Sunset", .fileSize = 777}.Bytes();
-  EXPECT_EQ(ReadFile(path), art + "\x1A" + record);
-}
-
-TEST(WriteSauce, ABlockReadWithoutCommentIdIsWrittenAsAProperOne) {
-  const std::string art = Art(400);
-  std::string path = WriteFile("NOCOMNT.ANS", art + Record{.fileSize = 203, .comments = 3}.Bytes());
-  ASSERT_TRUE(ReadSauce(path));
-  ASSERT_TRUE(WriteSauce(path));
-  const std::string record = Record{.fileSize = 203, .comments = 3}.Bytes();
-  EXPECT_EQ(ReadFile(path), art.substr(0, 203) + "\x1A" + "COMNT" + art.substr(208) + record);
-}
-
-TEST(WriteSauce, FailsWithoutChangingAFileItCannotWrite) {
-  const std::string file = Art(64) + "\x1A" + Record{.title = "Locked", .fileSize = 64}.Bytes();
-  std::string missing = TempDirectory() + "/NOFILE.ANS";
-  ClearSauce();
-  EXPECT_FALSE(WriteSauce(missing));
-  EXPECT_FALSE(fs::exists(missing));
-
-  // Dropping the comment shortens the trailer: the cut fails after the new
-  // bytes went in, and the old ones are put back.
-  const std::string commented =
-      Art(64) + "\x1A" + Block(1) + Record{.title = "Locked", .fileSize = 64, .comments = 1}.Bytes();
-  UnshrinkableFile sealed(commented);
-  ASSERT_TRUE(ReadSauce(sealed.path));
-  SetCommentLine(1, "");
-  EXPECT_FALSE(WriteSauce(sealed.path));
-  EXPECT_EQ(ReadFile(sealed.path), commented);
-
-  std::string path = WriteFile("LOCKED.ANS", file);
-  chmod(path.c_str(), 0444);
-  Unprivileged user;
-  if (!user.ok) GTEST_SKIP() << "cannot work as an ordinary user";
-  ASSERT_TRUE(ReadSauce(path));  // shown
-  EXPECT_FALSE(WriteSauce(path));
-  EXPECT_EQ(ReadFile(path), file);
 }
 
 // ---- Removing -------------------------------------------------------------

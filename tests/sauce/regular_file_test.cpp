@@ -14,23 +14,29 @@
 #include <string>
 #include <vector>
 
-#include "prism/screen/editor_screen.h"
-#include "prism/screen/sauce_record.h"
-#include "tests/prism/prism_run.h"
+#include "sauce/sauce_file.h"
+#include "sauce/test_hooks.h"
 #include "tests/support/cases.h"
-#include "tests/support/headless.h"
-#include "tests/support/screen.h"
+#include "tests/support/sauce_fixtures.h"
 #include "tests/support/temp_dir.h"
 
-using namespace console;
-using namespace prism_testing;
 using testing_support::ForEachCase;
 using testing_support::ReadFile;
-using testing_support::RunHeadless;
-using testing_support::TextAt;
 using testing_support::WriteFile;
+using testing_support::sauce_fixtures::Record;
 
 namespace {
+
+struct WorkDirectory : testing_support::WorkDir {
+  WorkDirectory() : WorkDir("regular_file_test") {}
+};
+
+// `data`, the end-of-file byte and a record whose FileSize is the data's
+// length.
+std::string WithSauce(const std::string& data, Record record) {
+  record.fileSize = uint32_t(data.size());
+  return data + "\x1A" + record.Bytes();
+}
 
 TEST(OpenRegularFile, OnlyRegularFilesAndWritingOnlyWithAWriteBit) {
   WorkDirectory dir;
@@ -73,7 +79,7 @@ TEST(OpenRegularFile, OnlyRegularFilesAndWritingOnlyWithAWriteBit) {
 struct SwappedName : WorkDirectory {
   testing_support::TempDir outside{"regular_file_outside"};
   std::string victim = outside.path + "/victim";
-  std::string victimBytes = std::string(872, 'v') + RecordBytes{.fileSize = 10}.Bytes();
+  std::string victimBytes = std::string(872, 'v') + Record{.fileSize = 10}.Bytes();
   static inline std::string Target;
 
   SwappedName() {
@@ -87,45 +93,44 @@ struct SwappedName : WorkDirectory {
   ~SwappedName() { sauce::AfterSauceCheck = nullptr; }
 };
 
-TEST(OneDescriptor, DelCutsOnlyTheFileItChecked) {
+TEST(OneDescriptor, StripCutsOnlyTheFileItChecked) {
   SwappedName dir;
   const std::string art = std::string(10, 'a');
   WriteFile("ART.ANS", WithSauce(art, {}));
-  RunHeadless([] {
-    SetUpScreenWriter();
-    EXPECT_TRUE(RemoveSauce("ART.ANS", false));
-  });
+  sauce::Record record;
+  sauce::CommentBlock block;
+  sauce::Place place;
+  EXPECT_TRUE(sauce::Strip("ART.ANS", record, block, place));
   EXPECT_EQ(ReadFile(dir.victim), dir.victimBytes);
   EXPECT_EQ(ReadFile("ART.ANS.moved"), art);
 }
 
-TEST(OneDescriptor, WriteSauceWritesOnlyTheFileItChecked) {
+TEST(OneDescriptor, StoreWritesOnlyTheFileItChecked) {
   SwappedName dir;
   const std::string art = std::string(10, 'a');
   WriteFile("ART.ANS", WithSauce(art, {.title = "Old"}));
-  RunHeadless([] {
-    SetUpScreenWriter();
-    ASSERT_TRUE(ReadSauce("ART.ANS"));
-    std::memcpy(SauceRecord.Title, "New", 3);
-    EXPECT_TRUE(WriteSauce("ART.ANS"));
-  });
+  sauce::Record record;
+  sauce::CommentBlock block;
+  sauce::Place place;
+  ASSERT_TRUE(sauce::Load("ART.ANS", record, block, place));
+  std::memcpy(record.Title, "New", 3);
+  EXPECT_TRUE(sauce::Store("ART.ANS", record, block));
   EXPECT_EQ(ReadFile(dir.victim), dir.victimBytes);
   EXPECT_EQ(ReadFile("ART.ANS.moved"), WithSauce(art, {.title = "New"}));
 }
 
 // A file that changed since its record was read is not cut at the old size.
-TEST(OneDescriptor, WriteSauceRefusesAFileThatNoLongerMatches) {
+TEST(OneDescriptor, StoreRefusesAFileThatNoLongerMatches) {
   WorkDirectory dir;
   WriteFile("ART.ANS", "short art");
-  RunHeadless([] {
-    SetUpScreenWriter();
-    ClearSauce();
-    SauceRecord.FileSize = 9;
-    WriteFile("ART.ANS", "longer art, appended to meanwhile");
-    EXPECT_FALSE(WriteSauce("ART.ANS"));
-    WriteFile("OTHER.ANS", WithSauce(std::string(100, 'o'), {}));
-    EXPECT_FALSE(WriteSauce("OTHER.ANS"));  // its record says 100
-  });
+  sauce::Record record;
+  sauce::CommentBlock block;
+  sauce::Blank(record, block);
+  record.FileSize = 9;
+  WriteFile("ART.ANS", "longer art, appended to meanwhile");
+  EXPECT_FALSE(sauce::Store("ART.ANS", record, block));
+  WriteFile("OTHER.ANS", WithSauce(std::string(100, 'o'), {}));
+  EXPECT_FALSE(sauce::Store("OTHER.ANS", record, block));  // its record says 100
   EXPECT_EQ(ReadFile("ART.ANS"), "longer art, appended to meanwhile");
   EXPECT_EQ(ReadFile("OTHER.ANS"), WithSauce(std::string(100, 'o'), {}));
 }
