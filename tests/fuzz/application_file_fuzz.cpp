@@ -113,6 +113,12 @@ std::vector<std::string> WriteAndRead() {
   return Lines(bytes);
 }
 
+// Kelp's nine categories ticked as `categories` says, no other.
+void Tick(const std::array<uint8_t, 10>& categories) {
+  CategorySet.fill(0);
+  std::copy(categories.begin(), categories.end(), CategorySet.begin());
+}
+
 struct Form {
   std::vector<std::string> empty, filled;  // every answer "", every answer "x"
   size_t essayAt;                          // where essay lines go
@@ -124,7 +130,7 @@ const Form& FormFor(const std::array<uint8_t, 10>& categories, uint8_t sysOp) {
   auto [it, made] = forms.try_emplace({categories, sysOp});
   Form& form = it->second;
   if (!made) return form;
-  CategorySet = categories;
+  Tick(categories);
   ClearAnswers();
   ApplicationAnswers.IsSysOp = sysOp;
   ApplicationAnswers.Abbreviation = "XX";
@@ -160,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Form& form = FormFor(categories, sysOp);
 
   ClearAnswers();
-  CategorySet = categories;
+  Tick(categories);
   ApplicationAnswers.IsSysOp = sysOp;
   for (AnswerMember m : Answers) ApplicationAnswers.*m = Answer(in, 80);
   // The form's field holds two characters; a longer abbreviation makes a
