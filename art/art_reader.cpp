@@ -25,6 +25,12 @@ ArtDescription DescriptionOf(const Format& format) {
 
 }  // namespace
 
+bool DrawsBit7(const Canvas& canvas) {
+  for (size_t i = 1; i < canvas.cells.size(); i += 2)
+    if (canvas.cells[i] & 0x80) return true;
+  return false;
+}
+
 ReadResult ReadArt(std::span<const uint8_t> bytes, const ArtDescription& d, Canvas& canvas) {
   canvas = Canvas{};
   const Format* format = FormatOfType(d.dataType, d.fileType);

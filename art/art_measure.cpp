@@ -1,0 +1,28 @@
+#include "art/art_measure.h"
+
+#include <utility>
+
+namespace art {
+
+ArtMeasure MeasureArt(std::span<const uint8_t> bytes, const ArtDescription* record, std::string_view fileName) {
+  ArtMeasure measure;
+  if (!record && !ContentsAreArt(bytes)) {
+    measure.format = FormatOfSignature(bytes);
+    return measure;
+  }
+  const ArtDescription description = DescribeFile(record, bytes, fileName);
+  measure.format = FormatOfType(description.dataType, description.fileType);
+  Canvas canvas;
+  const ReadResult result = ReadArt(bytes, description, canvas);
+  measure.damaged = result == ReadResult::Damaged;
+  if (result != ReadResult::Ok) return measure;
+  measure.drawn = true;
+  measure.columns = canvas.width;
+  measure.rows = canvas.height;
+  measure.bit7 = DrawsBit7(canvas);
+  measure.fonts = std::move(canvas.fontsAsked);
+  measure.rgbColors = std::move(canvas.rgbColorsAsked);
+  return measure;
+}
+
+}  // namespace art
