@@ -12,7 +12,9 @@ ArtMeasure MeasureArt(std::span<const uint8_t> bytes, const ArtDescription* reco
   }
   const ArtDescription description = DescribeFile(record, bytes, fileName);
   measure.format = FormatOfType(description.dataType, description.fileType);
-  Canvas canvas;
+  // Kept between calls: a batch measuring many files asks for the cells'
+  // memory once.
+  thread_local Canvas canvas;
   const ReadResult result = ReadArt(bytes, description, canvas);
   measure.damaged = result == ReadResult::Damaged;
   if (result != ReadResult::Ok) return measure;
@@ -20,8 +22,8 @@ ArtMeasure MeasureArt(std::span<const uint8_t> bytes, const ArtDescription* reco
   measure.columns = canvas.width;
   measure.rows = canvas.height;
   measure.bit7 = DrawsBit7(canvas);
-  measure.fonts = std::move(canvas.fontsAsked);
-  measure.rgbColors = std::move(canvas.rgbColorsAsked);
+  measure.fonts = canvas.fontsAsked;
+  measure.rgbColors = canvas.rgbColorsAsked;
   return measure;
 }
 

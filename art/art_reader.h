@@ -93,6 +93,10 @@ ArtDescription DescribeFile(const ArtDescription* record, std::span<const uint8_
 // text, 160 columns), else ANSI.
 ArtDescription DescribeWithoutRecord(std::span<const uint8_t> bytes, std::string_view fileName);
 
+// Starts `canvas` afresh, keeping the memory its cells had: a canvas read
+// into again and again (a batch over many files) asks for none anew.
+void ClearCanvas(Canvas& canvas);
+
 // Whether any cell is drawn with attribute bit 7: a bright background with
 // iCE colours, blink without them.
 bool DrawsBit7(const Canvas& canvas);
