@@ -11,19 +11,30 @@ CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 NINJA := ninja
 
-# Debian packages the build and the tests need; see the README for why each.
-PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-            libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev console-data tmux \
-            ansilove libclang-rt-14-dev libncurses-dev python3 \
-            xvfb x11-apps xdotool xfonts-base fonts-dejavu-core \
-            xterm rxvt-unicode xfce4-terminal kitty alacritty nlohmann-json3-dev
+# Debian packages; see the README for why each. What builds the programs
+# (all `make install` needs), and what the tests, the benchmarks, the
+# terminal matrix and the fuzzers need besides.
+PROGRAM_PACKAGES := cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev console-data \
+                    libncurses-dev libssl-dev
+TEST_PACKAGES := clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev \
+                 tmux ansilove python3 nlohmann-json3-dev \
+                 xvfb x11-apps xdotool xfonts-base fonts-dejavu-core \
+                 xterm rxvt-unicode xfce4-terminal kitty alacritty
+PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
+INSTALL_BUILD ?= build-install
 
-.PHONY: all deps configure build test test-fast matrix fuzz fuzz-build fuzz-long bench keyview enlist prism install clean
+.PHONY: all deps program-deps install-packages configure build test test-fast matrix fuzz fuzz-build fuzz-long bench keyview enlist prism install clean
 
 all: build
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+program-deps:
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PROGRAM_PACKAGES)"
+
+install-packages:
+	@missing=""; for p in $(WANTED); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -80,6 +91,7 @@ bench: build
 	$(BUILD)/bench/memo_bench
 	$(BUILD)/bench/long_names_bench
 	$(BUILD)/bench/batch_json_bench
+	$(BUILD)/bench/batch_art_bench
 	$(BUILD)/bench/batch_set_bench
 	$(BUILD)/bench/art_bench
 
@@ -96,9 +108,12 @@ prism: build
 	cd $(BUILD)/samples && ../prism/prism
 
 # Both programs, prism.INI beside prism (an existing one is kept) and the
-# manual pages, under PREFIX (and DESTDIR for packaging).
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+# manual pages, under PREFIX (and DESTDIR for packaging): a build of the
+# programs alone, which needs only PROGRAM_PACKAGES.
+install: program-deps
+	cmake -S . -B $(INSTALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROGRAMS_ONLY=ON $(CMAKE_FLAGS) >/dev/null
+	$(NINJA) -C $(INSTALL_BUILD)
+	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(INSTALL_BUILD)

@@ -44,6 +44,7 @@ class AnsiReader {
       }
     }
     out_.Finish();
+    Distinct(out_.Target().rgbColorsAsked);
   }
 
  private:
@@ -68,6 +69,7 @@ class AnsiReader {
     bool given[MaxParameters] = {};
     int count = 1;
     bool privateForm = false;
+    uint8_t intermediate = 0;  // the last of 0x20-0x2F met: not ANSI.SYS's
     for (; at < text.size(); ++at) {
       const uint8_t c = text[at];
       if (c >= '0' && c <= '9') {
@@ -79,8 +81,13 @@ class AnsiReader {
         ++count;
       } else if (c >= 0x3C && c <= 0x3F) {
         privateForm = true;  // "?", "<", "=", ">": not ANSI.SYS's
+      } else if (c >= 0x20 && c <= 0x2F) {
+        intermediate = c;
       } else if (c >= 0x40 && c <= 0x7E) {
-        if (!privateForm) Act(c, values, given, std::min(count, MaxParameters));
+        if (intermediate == ' ' && c == 'D' && !privateForm)
+          AskFont(values, std::min(count, MaxParameters));
+        else if (!privateForm && !intermediate)
+          Act(c, values, given, std::min(count, MaxParameters));
         return at;
       } else if (c < 0x20 || c > 0x7E) {
         // A byte no sequence holds ends it unread, and is drawn as text.
@@ -108,11 +115,46 @@ class AnsiReader {
       case 'J': Erase(values[0], true); break;
       case 'K': Erase(values[0], false); break;
       case 'm':
-        for (int i = 0; i < count; ++i) Select(values[i]);
+        for (int i = 0; i < count; ++i) {
+          // 38 and 48 take the colour that follows them: 2;R;G;B or 5;N.
+          if ((values[i] == 38 || values[i] == 48) && i + 1 < count) {
+            if (values[i + 1] == 2 && i + 4 < count) AskRgb(values + i + 2);
+            i += values[i + 1] == 2 ? 4 : values[i + 1] == 5 ? 2 : 1;
+            continue;
+          }
+          Select(values[i]);
+        }
         break;
-      default: break;  // PabloDraw's 24-bit colours ("t") and the rest: nothing drawn
+      case 't':
+        // PabloDraw's 24-bit colours: 0;R;G;B the background, 1;R;G;B the
+        // foreground.
+        if (count == 4 && values[0] <= 1) AskRgb(values + 1);
+        break;
+      default: break;  // the rest: nothing drawn
     }
   }
+
+  // Neither is drawn; the art's canvas says it asked.
+  void AskFont(const int* values, int count) {
+    const FontRequest font{uint16_t(values[0]), uint16_t(count > 1 ? values[1] : 0)};
+    auto& fonts = out_.Target().fontsAsked;
+    if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+  }
+
+  void AskRgb(const int* rgb) {
+    auto& colors = out_.Target().rgbColorsAsked;
+    colors.push_back(uint32_t(std::min(rgb[0], 255)) << 16 | uint32_t(std::min(rgb[1], 255)) << 8 |
+                     uint32_t(std::min(rgb[2], 255)));
+    // Kept distinct as they come, so a long gradient costs its colours only.
+    if (colors.size() >= rgbSorted_ * 2 + 1024) Distinct(colors);
+  }
+
+  void Distinct(std::vector<uint32_t>& colors) {
+    std::sort(colors.begin(), colors.end());
+    colors.erase(std::unique(colors.begin(), colors.end()), colors.end());
+    rgbSorted_ = colors.size();
+  }
+
 
   // Erases the line (K: 0 from the cursor on, 1 up to it, 2 all) in the
   // current colours. 2J starts the picture afresh with the cursor home, as
@@ -164,6 +206,7 @@ class AnsiReader {
   }
 
   CanvasWriter out_;
+  size_t rgbSorted_ = 0;
   int x_ = 0, y_ = 0, savedX_ = 0, savedY_ = 0;
   uint8_t foreground_ = 7, background_ = 0;
   bool bold_ = false, blink_ = false, inverse_ = false;

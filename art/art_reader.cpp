@@ -25,8 +25,24 @@ ArtDescription DescriptionOf(const Format& format) {
 
 }  // namespace
 
-ReadResult ReadArt(std::span<const uint8_t> bytes, const ArtDescription& d, Canvas& canvas) {
+void ClearCanvas(Canvas& canvas) {
+  std::vector<uint8_t> cells = std::move(canvas.cells);
+  std::vector<uint32_t> colors = std::move(canvas.rgbColorsAsked);
+  cells.clear();
+  colors.clear();
   canvas = Canvas{};
+  canvas.cells = std::move(cells);
+  canvas.rgbColorsAsked = std::move(colors);
+}
+
+bool DrawsBit7(const Canvas& canvas) {
+  for (size_t i = 1; i < canvas.cells.size(); i += 2)
+    if (canvas.cells[i] & 0x80) return true;
+  return false;
+}
+
+ReadResult ReadArt(std::span<const uint8_t> bytes, const ArtDescription& d, Canvas& canvas) {
+  ClearCanvas(canvas);
   const Format* format = FormatOfType(d.dataType, d.fileType);
   if (!format || !format->read) return ReadResult::NoViewer;
   return format->read(bytes, d, canvas);

@@ -37,6 +37,13 @@ struct PaletteColor {
   bool operator==(const PaletteColor&) const = default;
 };
 
+// SyncTERM's font selection (CSI slot ; font SP D): which of its fonts the
+// art asks for, and in which slot (0 the primary font).
+struct FontRequest {
+  uint16_t slot = 0, font = 0;
+  bool operator==(const FontRequest&) const = default;
+};
+
 struct Canvas {
   int width = 0, height = 0;
   std::vector<uint8_t> cells;  // width x height (character, attribute) pairs, row-major
@@ -48,6 +55,13 @@ struct Canvas {
   int fontGlyphs = 0;
   int fontLines = 0;  // the file's glyph height, 1-32; lines past 16 are not kept
   std::vector<uint8_t> font;
+  // What the art asks for beyond a VGA's text mode, as the reader met it
+  // (neither is drawn): the fonts SyncTERM selects, distinct, in the order
+  // first asked; and the 24-bit colours (0xRRGGBB, foreground or
+  // background: CSI 38;2;R;G;B m, 48;2;..., PabloDraw's CSI 0/1;R;G;B t),
+  // distinct, in ascending order.
+  std::vector<FontRequest> fontsAsked;
+  std::vector<uint32_t> rgbColorsAsked;
 
   uint8_t Character(int column, int row) const { return cells[(size_t(row) * width + column) * 2]; }
   uint8_t Attribute(int column, int row) const { return cells[(size_t(row) * width + column) * 2 + 1]; }
@@ -78,6 +92,14 @@ ArtDescription DescribeFile(const ArtDescription* record, std::span<const uint8_
 // else one without a signature by the name's extension (".bin": binary
 // text, 160 columns), else ANSI.
 ArtDescription DescribeWithoutRecord(std::span<const uint8_t> bytes, std::string_view fileName);
+
+// Starts `canvas` afresh, keeping the memory its cells had: a canvas read
+// into again and again (a batch over many files) asks for none anew.
+void ClearCanvas(Canvas& canvas);
+
+// Whether any cell is drawn with attribute bit 7: a bright background with
+// iCE colours, blink without them.
+bool DrawsBit7(const Canvas& canvas);
 
 // The record's flags as the art reads them.
 constexpr uint8_t FlagIceColors = 0x01;

@@ -23,7 +23,7 @@ constexpr size_t GrowthBudget = size_t(MaxRows) * 64;
 }  // namespace
 
 CanvasWriter::CanvasWriter(Canvas& canvas, int width) : canvas_(canvas) {
-  canvas_ = Canvas{};
+  ClearCanvas(canvas_);
   canvas_.width = std::clamp(width, 1, MaxColumns);
 }
 

@@ -20,6 +20,8 @@ class CanvasWriter {
   CanvasWriter(Canvas& canvas, int width);
 
   int Width() const { return canvas_.width; }
+  // The canvas, for what a reader notes beside the cells.
+  Canvas& Target() { return canvas_; }
 
   void Put(int column, int row, uint8_t character, uint8_t attribute) {
     if (column < 0 || column >= canvas_.width || row < 0) return;

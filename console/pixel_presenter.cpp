@@ -143,11 +143,15 @@ bool WriteBesideAndRename(const std::string& path, const std::function<bool(FILE
   return ok;
 }
 
+// libpng says nothing: its callers name what failed, once.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 // libpng's row-by-row writer for 16-colour pictures (4 bits a pixel, a
 // pixel a byte in the rows handed over); errors come back as a jump to here.
 bool WriteRows(FILE* file, int width, int height, const std::array<std::array<uint8_t, 3>, 16>& colors,
                const std::function<void(const std::function<bool(const uint8_t*, int)>&)>& rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
@@ -175,15 +179,17 @@ bool WriteRows(FILE* file, int width, int height, const std::array<std::array<ui
 
 }  // namespace
 
-bool WriteCellsPng(const std::string& path, const Machine& m, const uint8_t* cells, int columns,
-                   int rows) {
+bool WriteCellsPngTo(std::FILE* file, const Machine& m, const uint8_t* cells, int columns, int rows) {
   if (columns <= 0 || rows <= 0) return false;
   const int width = columns * GeometryOf(m).cellWidth;
-  return WriteBesideAndRename(path, [&](FILE* file) {
-    return WriteRows(file, width, rows * CellHeight, AttributeColors(m), [&](const auto& line) {
-      RenderCellLines(m, cells, columns, rows, line);
-    });
+  return WriteRows(file, width, rows * CellHeight, AttributeColors(m), [&](const auto& line) {
+    RenderCellLines(m, cells, columns, rows, line);
   });
+}
+
+bool WriteCellsPng(const std::string& path, const Machine& m, const uint8_t* cells, int columns,
+                   int rows) {
+  return WriteBesideAndRename(path, [&](FILE* file) { return WriteCellsPngTo(file, m, cells, columns, rows); });
 }
 
 bool WritePng(const std::string& path, const RgbaImage& image) {

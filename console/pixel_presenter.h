@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,11 @@ std::array<std::array<uint8_t, 3>, 16> AttributeColors(const Machine& m);
 // failure.
 bool WriteCellsPng(const std::string& path, const Machine& m, const uint8_t* cells, int columns,
                    int rows);
+
+// The same PNG written to `file` as it is drawn (a pipe, standard output,
+// a file the caller names afterwards). False when libpng or a write
+// failed; errno then says why, when a write did. Nothing is printed.
+bool WriteCellsPngTo(std::FILE* file, const Machine& m, const uint8_t* cells, int columns, int rows);
 
 // Writes `image` as PNG. Returns false (and leaves no half-written file) on
 // failure.

@@ -11,6 +11,7 @@
 #include "prism/cli/batch.h"
 #include "prism/cli/command_line.h"
 #include "prism/cli/png_output.h"
+#include "prism/cli/standard_output.h"
 #include "prism/core/art_file.h"
 #include "prism/core/short_names.h"
 #include "prism/screen/art_viewer.h"
@@ -30,7 +31,7 @@ std::string LastComponent(const std::string& path) {
 }
 
 int Fail(const std::string& text, int code) {
-  std::fprintf(stderr, "prism: %s\n", text.c_str());
+  ReportMessage(text);
   return code;
 }
 
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     }
     case Mode::Png: {
       const std::string failure = WriteArtPng(line.pngOut, line.operands[0]);
-      return failure.empty() ? 0 : Fail(failure, 1);
+      if (!failure.empty()) return Fail(failure, 1);
+      return OutputFailed() ? 1 : 0;
     }
     default:
       return RunBatch(line);

@@ -11,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "prism/cli/file_walk.h"
 #include "prism/cli/json_lister.h"
+#include "prism/cli/record_changes.h"
+#include "prism/cli/standard_output.h"
+#include "prism/core/escaped_text.h"
 #include "prism/core/first_record.h"
 #include "prism/core/ini_config.h"
 #include "prism/core/keyword_parser.h"
@@ -23,9 +27,17 @@ namespace {
 
 // Standard output is written as it fills (a line at a time on a terminal);
 // a failure's message comes after the lines before it.
-void Fail(const std::string& path, const std::string& reason) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "prism: %s: %s\n", path.c_str(), reason.c_str());
+void Fail(const std::string& path, const std::string& reason) { ReportFailure(path, reason); }
+
+// What a writing option prints for a file it changed (or would change).
+// `fields` is lines, each escaped on its own.
+void Say(const std::string& path, std::string_view what, std::string_view fields = {}) {
+  std::string text = EscapedForMessage(path) + ": " + std::string(what) + "\n";
+  for (size_t at = 0, end; at < fields.size(); at = end + 1) {
+    end = std::min(fields.find('\n', at), fields.size());
+    text += EscapedForMessage(fields.substr(at, end - at)) + "\n";
+  }
+  PutOut(text);
 }
 
 // ---- Setting fields --------------------------------------------------------
@@ -38,8 +50,21 @@ constexpr std::string_view CommentField = "comment";
 struct Edit {
   sauce::Record& record;
   sauce::CommentBlock& block;
-  int commentLines;  // set so far with --set comment=
+  int commentLines;  // set so far with --set comment= (or --fill comment=)
 };
+
+bool Blank(const char* bytes, size_t width) {
+  for (size_t i = 0; i < width; ++i)
+    if (bytes[i] != ' ' && bytes[i] != '\0') return false;
+  return true;
+}
+
+// Whether --fill may set the field: it is blank (texts and the date all
+// blanks or NULs, numbers 0).
+bool FieldIsBlank(const sauce::Record& record, const sauce::FieldInfo& f) {
+  if (f.kind == sauce::FieldKind::Number) return sauce::NumberOf(record, f.field) == 0;
+  return Blank(sauce::FieldBytes(record, f.field), f.width);
+}
 
 std::optional<uint32_t> Number(std::string_view text, uint32_t most) {
   uint32_t value = 0;
@@ -101,12 +126,19 @@ bool SetComment(Edit& edit, std::string_view value, std::string& why) {
 
 // Applies one --set to `edit`; false with the reason for a value that does
 // not fit its field, or an unknown field.
+// A --fill that finds its field set leaves it (the value was checked).
 bool SetField(Edit& edit, const FieldValue& set, std::string& why) {
   if (set.field == CommentField) return SetComment(edit, set.value, why);
   const sauce::FieldInfo* f = sauce::FieldNamed(set.field);
   if (!f || !sauce::Settable(*f)) {
     why = "unknown field (" + SetFieldNames() + ")";
     return false;
+  }
+  if (set.fill && !FieldIsBlank(edit.record, *f)) {
+    sauce::Record scratch;
+    sauce::Blank(scratch);
+    Edit check{scratch, edit.block, 0};
+    return SetField(check, {set.field, set.value, false}, why);
   }
   char* bytes = sauce::FieldBytes(edit.record, f->field);
   switch (f->kind) {
@@ -180,18 +212,29 @@ std::string SetFieldList() {
 }
 
 bool ApplyBatchSets(const std::vector<FieldValue>& sets, sauce::Record& record, sauce::CommentBlock& block,
-               std::string& why) {
-  // The lines --set comment= gives, blank beyond them; made only when one does.
-  sauce::CommentBlock comments;
-  if (std::any_of(sets.begin(), sets.end(), [](const FieldValue& set) { return set.field == CommentField; }))
-    std::memset(comments.Lines, ' ', sizeof comments.Lines);
-  Edit edit{record, comments, 0};
-  for (const FieldValue& set : sets)
-    if (!SetField(edit, set, why)) {
-      why = "--set " + set.field + "=" + set.value + ": " + why;
+                    std::string& why) {
+  // The lines --set comment= gives, blank beyond them; made only when one
+  // does. --fill comment= gives its lines only to a record without any,
+  // and not beside --set comment=.
+  const auto comments = [&](bool fill) {
+    return std::any_of(sets.begin(), sets.end(),
+                       [&](const FieldValue& set) { return set.field == CommentField && set.fill == fill; });
+  };
+  const bool setComments = comments(false);
+  const bool fillComments = !setComments && comments(true) && sauce::UsedCommentLines(block) == 0;
+  static sauce::CommentBlock lines;  // large: kept out of the stack
+  if (setComments || fillComments) std::memset(lines.Lines, ' ', sizeof lines.Lines);
+  Edit edit{record, lines, 0};
+  static sauce::CommentBlock unused;
+  Edit skipped{record, unused, 0};  // comment lines checked, not taken
+  for (const FieldValue& set : sets) {
+    const bool taken = set.field != CommentField || !set.fill || fillComments;
+    if (!SetField(taken ? edit : skipped, set, why)) {
+      why = (set.fill ? "--fill " : "--set ") + set.field + "=" + set.value + ": " + why;
       return false;
     }
-  if (edit.commentLines > 0) std::memcpy(block.Lines, comments.Lines, sizeof block.Lines);
+  }
+  if (edit.commentLines > 0) std::memcpy(block.Lines, lines.Lines, sizeof block.Lines);
   return true;
 }
 
@@ -219,15 +262,31 @@ bool StopOnFailure(const std::string&, const sauce::Result&) { return false; }
 
 // ---- One file --------------------------------------------------------------
 
-bool SetFile(const std::string& path, const CommandLine& options) {
+// A file a writing option works on: the name it is reported by, and the
+// name it is opened by (the same, or the walk's own descriptor of it as
+// /proc/self/fd/N, so that the file the walk found is the one changed).
+struct Target {
+  const std::string& path;
+  std::string open;
+};
+
+std::string OpenFailure(const sauce::Result& result) {
+  // A directory named without --recursive: its files are not changed unasked.
+  if (result.fault == sauce::Fault::Open && result.error == EISDIR)
+    return SauceReason(result) + " (--recursive changes the files in it)";
+  return SauceReason(result);
+}
+
+bool SetFile(const Target& target, const CommandLine& options) {
+  const std::string& path = target.path;
   // One open, one lock: the record is read, edited and written while no
   // other writer can change the file.
-  static sauce::CommentBlock block;
+  static sauce::CommentBlock block, before;  // large: kept out of the stack
   sauce::RecordFile file;
-  const sauce::Result opened =
-      file.Open(path, options.dryRun ? sauce::RecordFile::Intent::Rehearse : sauce::RecordFile::Intent::Change, &block);
+  const sauce::Result opened = file.Open(
+      target.open, options.dryRun ? sauce::RecordFile::Intent::Rehearse : sauce::RecordFile::Intent::Change, &block);
   if (!opened) {
-    Fail(path, SauceReason(opened));
+    Fail(path, OpenFailure(opened));
     return false;
   }
   sauce::Record record = file.FoundRecord();
@@ -253,65 +312,112 @@ bool SetFile(const std::string& path, const CommandLine& options) {
     Fail(path, "FileSize does not match the file (--fix-filesize mends it)");
     return false;
   }
+  // The comment lines the file holds (none when the record's block is not
+  // there); without a comment set they stay, with one the lines given count.
+  const int heldLines = file.FoundPlace().commentPos >= 0 ? record.Comments : 0;
+  sauce::Record old = record;
+  std::memcpy(&before, &block, sizeof block);
   if (!ApplyBatchSets(options.sets, record, block, why)) {
     Fail(path, why);
     return false;
   }
-  // Without a comment set, the comment lines stay as the record counts them
-  // (none when the file holds none); with one, the lines given are counted.
-  const bool commentSet = std::any_of(options.sets.begin(), options.sets.end(),
-                                      [](const FieldValue& set) { return set.field == CommentField; });
-  const int lines = commentSet ? -1 : file.FoundPlace().commentPos >= 0 ? record.Comments : 0;
+  const bool linesGiven = std::memcmp(before.Lines, block.Lines, sizeof block.Lines) != 0;
+  const int lines = linesGiven ? sauce::UsedCommentLines(block) : heldLines;
+  record.Comments = uint8_t(lines);
+  const std::string changes = found ? ChangedFields({old, before, heldLines}, {record, block, lines})
+                                    : WholeRecord({record, block, lines});
+  // A record that would come out as it is needs no write (a --fill that
+  // found every field set).
+  if (changes.empty()) return true;
   const sauce::Result stored = file.Write(record, block, lines);
   if (!stored) {
     Fail(path, SauceReason(stored));
     return false;
   }
-  std::printf("%s: %s\n", path.c_str(),
-              options.dryRun ? (found ? "would write the record" : "would add a record")
-                             : (found ? "record written" : "record added"));
+  Say(path,
+      options.dryRun ? (found ? "would write the record" : "would add a record")
+                     : (found ? "record written" : "record added"),
+      changes);
   return true;
 }
 
-bool StripFile(const std::string& path, const CommandLine& options) {
+bool StripFile(const Target& target, const CommandLine& options) {
+  const std::string& path = target.path;
   sauce::Record record;
   static sauce::CommentBlock block;
   sauce::Place place;
-  const sauce::Result result = sauce::Strip(path, record, block, place, !options.dryRun);
+  const sauce::Result result = sauce::Strip(target.open, record, block, place, !options.dryRun);
   if (result.fault == sauce::Fault::NoRecord) return true;  // nothing to strip is no failure
   if (!result) {
     Fail(path, result.fault == sauce::Fault::FileSizeMismatch
                    ? "FileSize does not match the file (--fix-filesize mends it)"
-                   : SauceReason(result));
+                   : OpenFailure(result));
     return false;
   }
-  std::printf("%s: %s %ld bytes of SAUCE data\n", path.c_str(), options.dryRun ? "would remove" : "removed",
-              long(place.recordPos + long(sizeof record) - long(record.FileSize)));
+  Say(path, std::string(options.dryRun ? "would remove " : "removed ") +
+                std::to_string(long(place.recordPos + long(sizeof record) - long(record.FileSize))) +
+                " bytes of SAUCE data");
   return true;
 }
 
-bool FixFile(const std::string& path, const CommandLine& options) {
+bool FixFile(const Target& target, const CommandLine& options) {
+  const std::string& path = target.path;
   sauce::RecordFile file;
   const sauce::Result opened =
-      file.Open(path, options.dryRun ? sauce::RecordFile::Intent::Look : sauce::RecordFile::Intent::Change);
-  if (!opened || !file.HasRecord()) {
-    Fail(path, SauceReason(opened ? sauce::Result{sauce::Fault::NoRecord} : opened));
+      file.Open(target.open, options.dryRun ? sauce::RecordFile::Intent::Look : sauce::RecordFile::Intent::Change);
+  if (!opened) {
+    Fail(path, OpenFailure(opened));
     return false;
   }
-  const uint32_t before = file.FoundRecord().FileSize;
+  // Nothing to mend is no failure, as with --strip.
+  if (!file.HasRecord()) return true;
+  const sauce::Record before = file.FoundRecord();
   uint32_t fileSize = 0;
   const sauce::Result result = file.RepairFileSize(fileSize);
   if (!result) {
     Fail(path, SauceReason(result));
     return false;
   }
-  if (fileSize != before)
-    std::printf("%s: %s FileSize %u to %u\n", path.c_str(), options.dryRun ? "would set" : "set", unsigned(before),
-                unsigned(fileSize));
+  if (fileSize != before.FileSize) {
+    sauce::Record after = before;
+    after.FileSize = fileSize;
+    static sauce::CommentBlock noLines;
+    Say(path, options.dryRun ? "would repair FileSize" : "FileSize repaired",
+        ChangedFields({before, noLines, 0}, {after, noLines, 0}));
+  }
   return true;
 }
 
+bool ChangeFile(const Target& target, const CommandLine& line) {
+  switch (line.mode) {
+    case Mode::Set: return SetFile(target, line);
+    case Mode::Strip: return StripFile(target, line);
+    default: return FixFile(target, line);
+  }
+}
+
+// --recursive: the walk --json takes (name order, links and special files
+// inside a directory passed over), each file changed through the walk's
+// own descriptor of it.
+bool ChangeWalked(const CommandLine& line) {
+  FileWalk walk;
+  walk.recursive = true;
+  walk.file = [&](int fd, const std::string& path, const struct stat&) {
+    const bool ok = ChangeFile({path, "/proc/self/fd/" + std::to_string(fd)}, line);
+    FlushOut();
+    return ok;
+  };
+  walk.failure = [](const std::string& path, const std::string& reason) { Fail(path, reason); };
+  walk.stop = [] { return OutputFailed(); };
+  return WalkFiles(line.operands, walk);
+}
+
 }  // namespace
+
+bool RefuseArchiveMember(const std::string& memberPath) {
+  Fail(memberPath, "read-only (a member of an archive)");
+  return false;
+}
 
 bool CheckBatchSets(const std::vector<FieldValue>& sets, std::string& why) {
   sauce::Record record;
@@ -321,15 +427,17 @@ bool CheckBatchSets(const std::vector<FieldValue>& sets, std::string& why) {
 }
 
 int RunBatch(const CommandLine& line) {
+  EndQuietlyOnClosedPipe();
+  if (line.mode == Mode::Json) return ListJson(line.operands, line.recursive, line.art) ? 0 : 1;
   bool ok = true;
-  if (line.mode == Mode::Json) return ListJson(line.operands, line.recursive) ? 0 : 1;
-  for (const std::string& path : line.operands) {
-    switch (line.mode) {
-      case Mode::Set: ok = SetFile(path, line) && ok; break;
-      case Mode::Strip: ok = StripFile(path, line) && ok; break;
-      default: ok = FixFile(path, line) && ok; break;
+  if (line.recursive) {
+    ok = ChangeWalked(line);
+  } else {
+    for (const std::string& path : line.operands) {
+      if (OutputFailed()) break;
+      ok = ChangeFile({path, path}, line) && ok;
     }
   }
-  std::fflush(stdout);
-  return ok ? 0 : 1;
+  FlushOut();
+  return ok && !OutputFailed() ? 0 : 1;
 }

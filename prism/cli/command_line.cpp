@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "prism/cli/batch.h"
+#include "prism/cli/standard_output.h"
+#include "prism/core/escaped_text.h"
 #include "prism/core/version.h"
 
 namespace {
@@ -31,24 +33,33 @@ constexpr Option Options[] = {
      "one JSON object per line for every file named, or found\n"
      "in a directory named: path, size, sauce (null without a\n"
      "record), problems (\"filesize\", \"comments\", \"date\")"},
-    {"--recursive", "", Mode::Screen, Bit(Mode::Json), "with --json: subdirectories too"},
+    {"--art", "", Mode::Screen, Bit(Mode::Json),
+     "with --json: what the art is, measured (format, columns,\n"
+     "rows, iCE colours, fonts and 24-bit colours asked for)\n"
+     "and the SHA-256 of its bytes before the SAUCE data"},
+    {"--recursive", "", Mode::Screen, BatchModes, "subdirectories too (--json and the writing options)"},
     {"--set", "F=V", Mode::Set, 0,
      "set a field and write the record (a file without one gets the record autodetection gives it): ", true},
+    {"--fill", "F=V", Mode::Set, 0, "the same, only where the field is blank; with --set too"},
     {"--strip", "", Mode::Strip, 0, "remove the record, its comments and the end-of-file byte"},
     {"--fix-filesize", "", Mode::FixFileSize, 0, "set FileSize to where the file's SAUCE data begins"},
     {"--dry-run", "", Mode::Screen, WritingModes, "say what would change and change nothing"},
     {"--view", "", Mode::View, 0, "show the art of FILE as a VGA showed it; Esc ends", false, "FILE"},
-    {"--png", "OUT.png", Mode::Png, 0, "write the whole art of FILE as a PNG picture", false, "FILE"},
+    {"--png", "OUT.png", Mode::Png, 0,
+     "write the whole art of FILE as a PNG picture; OUT.png\n"
+     "must be new or a PNG (never the art or anything else),\n"
+     "- writes to standard output",
+     false, "FILE"},
 };
 
 constexpr std::string_view Synopsis =
     "Usage: prism [DIR]\n"
-    "       prism --json [--recursive] PATH...\n"
-    "       prism --set FIELD=VALUE [--set FIELD=VALUE]... [--dry-run] FILE...\n"
-    "       prism --strip [--dry-run] FILE...\n"
-    "       prism --fix-filesize [--dry-run] FILE...\n"
+    "       prism --json [--art] [--recursive] PATH...\n"
+    "       prism --set|--fill FIELD=VALUE... [--recursive] [--dry-run] PATH...\n"
+    "       prism --strip [--recursive] [--dry-run] PATH...\n"
+    "       prism --fix-filesize [--recursive] [--dry-run] PATH...\n"
     "       prism --view FILE\n"
-    "       prism --png OUT.png FILE\n";
+    "       prism --png OUT.png|- FILE\n";
 
 // `text` in lines of at most `width` characters, broken at blanks.
 std::string Wrapped(std::string_view text, size_t width) {
@@ -73,7 +84,7 @@ std::string OptionLines(Mode first, Mode last, size_t column) {
   for (const Option& option : Options) {
     const Mode belongs = option.mode != Mode::Screen ? option.mode
                          : (option.goesWith & Bit(Mode::Json)) ? Mode::Json
-                                                                : Mode::Set;
+                                                                : Mode::FixFileSize;
     if (belongs < first || belongs > last) continue;
     std::string head = "  " + std::string(option.name);
     if (!option.value.empty()) head += " " + std::string(option.value);
@@ -104,8 +115,9 @@ std::string MakeUsage() {
          "usage error.\n"
          "\n"
          "Example, an art pack:\n"
-         "  prism --json --recursive pack/ > pack.jsonl\n"
-         "  find pack -type f -exec prism --fix-filesize {} +\n"
+         "  prism --json --art --recursive pack/ > pack.jsonl\n"
+         "  prism --fix-filesize --recursive pack/\n"
+         "  prism --fill group=Kelp --recursive --dry-run pack/\n"
          "  prism --strip pack/*.ans\n"
          "\n"
          "The art itself (F3 in the list shows the highlighted file's):\n" +
@@ -121,8 +133,13 @@ int Print(std::FILE* stream, std::string_view text, int code) {
   return code;
 }
 
+// --help and --version: an answer that cannot be written is a failure.
+int Answer(std::string_view text) {
+  return PutOut(text) && FlushOut() ? 0 : 1;
+}
+
 int Refuse(const std::string& problem) {
-  Print(stderr, "prism: " + problem + "\n", 2);
+  Print(stderr, "prism: " + EscapedForMessage(problem) + "\n", 2);
   Print(stderr, Synopsis, 2);
   return Print(stderr, "Try 'prism --help' for more.\n", 2);
 }
@@ -136,6 +153,12 @@ const Option* Find(std::string_view argument, std::string_view& attached) {
     }
   }
   return nullptr;
+}
+
+std::string_view GoesWithWords(uint8_t modes) {
+  if (modes == Bit(Mode::Json)) return "--json";
+  if (modes == WritingModes) return "a writing option";
+  return "--json or a writing option";
 }
 
 std::string_view NameOf(Mode mode) {
@@ -164,10 +187,11 @@ const std::string& UsageText() {
 int ReadCommandLine(int argc, char** argv, CommandLine& line) {
   line = {};
   for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-    if (std::string_view(argv[i]) == "--help") return Print(stdout, UsageText(), 0);
-    if (std::string_view(argv[i]) == "--version") return Print(stdout, VersionLine, 0);
+    if (std::string_view(argv[i]) == "--help") return Answer(UsageText());
+    if (std::string_view(argv[i]) == "--version") return Answer(VersionLine);
   }
   std::vector<const Option*> modifiers;
+  std::string_view chosenBy;  // the option that chose the mode, as named
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -189,23 +213,26 @@ int ReadCommandLine(int argc, char** argv, CommandLine& line) {
     if (option->mode == Mode::Screen) {
       modifiers.push_back(option);
     } else if (line.mode != Mode::Screen && line.mode != option->mode) {
-      const std::string clash =
-          std::string(option->name) + " cannot be combined with " + std::string(NameOf(line.mode));
+      const std::string clash = std::string(option->name) + " cannot be combined with " + std::string(chosenBy);
       const uint8_t both = Bit(line.mode) | Bit(option->mode);
       return Refuse((both & BatchModes) == both ? "choose one of --json, --set, --strip and --fix-filesize: " + clash
                                                 : clash);
     } else {
+      if (line.mode == Mode::Screen) chosenBy = option->name;
       line.mode = option->mode;
     }
-    if (option->name == "--set") {
+    if (option->name == "--set" || option->name == "--fill") {
       const size_t equals = value.find('=');
       if (equals == std::string_view::npos)
-        return Refuse("--set needs FIELD=VALUE, not '" + std::string(value) + "'");
-      line.sets.push_back({std::string(value.substr(0, equals)), std::string(value.substr(equals + 1))});
+        return Refuse(std::string(option->name) + " needs FIELD=VALUE, not '" + std::string(value) + "'");
+      line.sets.push_back({std::string(value.substr(0, equals)), std::string(value.substr(equals + 1)),
+                           option->name == "--fill"});
     } else if (option->name == "--png") {
       line.pngOut = value;
     } else if (option->name == "--recursive") {
       line.recursive = true;
+    } else if (option->name == "--art") {
+      line.art = true;
     } else if (option->name == "--dry-run") {
       line.dryRun = true;
     }
@@ -213,10 +240,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine& line) {
   for (const Option* modifier : modifiers)
     if (!(modifier->goesWith & Bit(line.mode)))
       return Refuse(line.mode == Mode::Screen
-                        ? std::string(modifier->name) + " goes with " +
-                              (modifier->goesWith == Bit(Mode::Json) ? "--json" : "a writing option")
-                        : std::string(modifier->name) + " cannot be combined with " +
-                              std::string(NameOf(line.mode)));
+                        ? std::string(modifier->name) + " goes with " + std::string(GoesWithWords(modifier->goesWith))
+                        : std::string(modifier->name) + " cannot be combined with " + std::string(chosenBy));
   const auto [fewest, most] = OperandCounts(line.mode);
   if (line.operands.size() < fewest)
     return Refuse(line.mode == Mode::View || line.mode == Mode::Png ? std::string(NameOf(line.mode)) + " needs FILE"

@@ -10,12 +10,14 @@ enum class Mode : uint8_t { Screen, Json, Set, Strip, FixFileSize, View, Png };
 
 struct FieldValue {
   std::string field, value;
+  bool fill = false;  // --fill: only where the field is blank
 };
 
 struct CommandLine {
   Mode mode = Mode::Screen;
   bool recursive = false, dryRun = false;
-  std::vector<FieldValue> sets;  // --set, in order
+  bool art = false;              // --json --art
+  std::vector<FieldValue> sets;  // --set and --fill, in order
   std::string pngOut;            // --png OUT
   std::vector<std::string> operands;
 };
@@ -24,7 +26,8 @@ struct CommandLine {
 const std::string& UsageText();
 
 // Reads argv into `line`. --help and --version answer on standard output
-// wherever they stand (before "--"), with result 0. A wrong command line
+// wherever they stand (before "--"), with result 0 (1 when standard
+// output cannot take them). A wrong command line
 // (an unknown option, an option that does not go with the chosen mode, a
 // --set value that does not fit its field, too few or too many operands)
 // is named on standard error with the usage lines, result 2. Otherwise -1:

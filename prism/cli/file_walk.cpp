@@ -83,7 +83,7 @@ bool WalkDirectory(const FileWalk& walk, const std::string& path) {
     return Fail(walk, path, error);
   }
   bool ok = true;
-  while (!levels.empty()) {
+  while (!levels.empty() && !(walk.stop && walk.stop())) {
     Level& level = levels.back();
     if (level.next == level.entries.size()) {
       levels.pop_back();
@@ -133,6 +133,7 @@ bool WalkDirectory(const FileWalk& walk, const std::string& path) {
 bool WalkFiles(const std::vector<std::string>& paths, const FileWalk& walk) {
   bool ok = true;
   for (const std::string& path : paths) {
+    if (walk.stop && walk.stop()) break;
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
       ok = Fail(walk, path, errno) && ok;

@@ -16,6 +16,9 @@ struct FileWalk {
   std::function<bool(int fd, const std::string& path, const struct stat& status)> file;
   // A path that could not be read; the walk goes on.
   std::function<void(const std::string& path, const std::string& reason)> failure;
+  // Asked before each path and file; true ends the walk (standard output
+  // failed: nothing more can be reported). Null: never.
+  std::function<bool()> stop;
 };
 
 // Walks `paths` in order. A named path is followed wherever it leads; inside

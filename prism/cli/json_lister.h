@@ -10,4 +10,5 @@
 // too when `recursive`; links and other kinds inside a directory are passed
 // over. A path that cannot be read is reported as "prism: PATH: reason" on
 // standard error after the lines before it. False when any was.
-bool ListJson(const std::vector<std::string>& paths, bool recursive);
+// With `art`, each line also says what the art is (ArtFacts).
+bool ListJson(const std::vector<std::string>& paths, bool recursive, bool art = false);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "prism/cli/art_facts.h"
 #include "prism/core/text_encoding.h"
 #include "sauce/record_fields.h"
 
@@ -123,5 +124,7 @@ void AppendFileJson(std::string& out, const FileReport& report) {
     first = false;
     AppendJsonString(out, problem);
   }
-  out += "]}\n";
+  out += ']';
+  if (report.art) AppendArtJson(out, *report.art);
+  out += "}\n";
 }

@@ -19,6 +19,7 @@ struct FileReport {
   const sauce::Record* record = nullptr;  // null: no record
   const sauce::CommentBlock* comments = nullptr;
   sauce::Place place;
+  const struct ArtFacts* art = nullptr;  // --art: what the art is; null: not asked
 };
 
 // What a reader of the record should know: "filesize" when FileSize is not
@@ -27,7 +28,7 @@ struct FileReport {
 // eight digits nor blank.
 std::vector<std::string_view> RecordProblems(const FileReport& report);
 
-// {"path": ..., "size": ..., "sauce": null | {...}, "problems": [...]} and
-// a newline. A path that is not valid UTF-8 gets "path_bytes" too: its
+// {"path": ..., "size": ..., "sauce": null | {...}, "problems": [...]}
+// (and "art": {...} when asked, AppendArtJson) and a newline. A path that is not valid UTF-8 gets "path_bytes" too: its
 // exact bytes as numbers.
 void AppendFileJson(std::string& out, const FileReport& report);

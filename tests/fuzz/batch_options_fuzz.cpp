@@ -1,12 +1,14 @@
-// The batch command line's values: --set options of any field name (the
-// real ones and others) with any bytes as values, then the whole command
-// line as prism reads it before touching a file.
+// The batch command line's values: --set and --fill options of any field
+// name (the real ones and others) with any bytes as values, then the whole
+// command line as prism reads it before touching a file.
 //   - Applying the values to a blank record either succeeds or names the
 //     first one that failed ("--set FIELD=VALUE: reason").
 //   - After a success every field holds the last value set for it: text as
 //     its code page 437 bytes padded with blanks (tinfos with NULs),
 //     numbers as given, dates as eight digits of a real month and day or
-//     blank; comment lines in order; nothing else changed.
+//     blank; comment lines in order; nothing else changed. A --fill sets
+//     its field only while the field is blank, and its comment lines only
+//     when no --set comment= is given; its value is checked all the same.
 //   - The command line with those options and a file is accepted exactly
 //     when the values are; any other command line is accepted, refused
 //     with exit code 2 or answers --help and --version, and never throws.
@@ -74,8 +76,18 @@ bool IsDate(const std::string& v) {
 
 // What the values make of a blank record, worked out field by field; the
 // reason is not modelled, only whether one value fails.
+bool BlankBytes(const char* bytes, size_t width) {
+  for (size_t i = 0; i < width; ++i)
+    if (bytes[i] != ' ' && bytes[i] != '\0') return false;
+  return true;
+}
+
 bool Expected(const std::vector<FieldValue>& sets, sauce::Record& r, sauce::CommentBlock& block) {
-  int comments = 0;
+  // The block starts blank: --fill comment= lines are taken unless a --set
+  // comment= is given.
+  bool setComments = false;
+  for (const FieldValue& set : sets) setComments = setComments || (set.field == "comment" && !set.fill);
+  int comments = 0, filled = 0;
   sauce::CommentBlock lines;
   sauce::Record unused;
   sauce::Blank(unused, lines);
@@ -85,21 +97,30 @@ bool Expected(const std::vector<FieldValue>& sets, sauce::Record& r, sauce::Comm
       std::string why;
       const std::optional<std::string> cp437 = Utf8ToCp437(set.value, why);
       if (!cp437 || cp437->size() > text->second.width) return false;
+      if (set.fill && !BlankBytes(bytes + text->second.offset, text->second.width)) continue;
       std::memset(bytes + text->second.offset, text->second.pad, text->second.width);
       std::memcpy(bytes + text->second.offset, cp437->data(), cp437->size());
     } else if (const auto number = NumberFields.find(set.field); number != NumberFields.end()) {
       const auto [offset, most] = number->second;
       const std::optional<uint32_t> value = Digits(set.value, most);
       if (!value) return false;
+      const bool zero = bytes[offset] == 0 && (most <= 255 || bytes[offset + 1] == 0);
+      if (set.fill && !zero) continue;
       bytes[offset] = char(*value & 0xFF);
       if (most > 255) bytes[offset + 1] = char(*value >> 8);
     } else if (set.field == "date") {
       if (!IsDate(set.value)) return false;
+      if (set.fill && !BlankBytes(r.Date, 8)) continue;
       std::memcpy(r.Date, set.value.empty() ? "        " : set.value.data(), 8);
     } else if (set.field == "comment") {
       std::string why;
       const std::optional<std::string> cp437 = Utf8ToCp437(set.value, why);
-      if (comments == sauce::MaxCommentLines || !cp437 || cp437->size() > size_t(sauce::CommentLineLength)) return false;
+      int& count = set.fill && setComments ? filled : comments;
+      if (count == sauce::MaxCommentLines || !cp437 || cp437->size() > size_t(sauce::CommentLineLength)) return false;
+      if (&count == &filled) {
+        ++filled;  // checked, not taken
+        continue;
+      }
       std::memset(lines.Lines[comments], ' ', sauce::CommentLineLength);
       std::memcpy(lines.Lines[comments], cp437->data(), cp437->size());
       ++comments;
@@ -127,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (FieldValue& set : sets) {
     set.field = Fields[in.Below(int(std::size(Fields)))];
     set.value = Value(in);
+    set.fill = in.Below(4) == 0;
   }
 
   sauce::Record record, expected;
@@ -143,18 +165,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     bool named = false;
     for (const FieldValue& set : sets)
-      named = named || why.starts_with("--set " + set.field + "=" + set.value + ": ");
+      named = named || why.starts_with((set.fill ? "--fill " : "--set ") + set.field + "=" + set.value + ": ");
     Require(named, "a refusal names the value");
   }
 
   // The same values on a command line, with a file.
   std::vector<std::string> arguments = {"prism"};
   for (const FieldValue& set : sets) {
+    const std::string option = set.fill ? "--fill" : "--set";
     if (in.Next() & 1) {
-      arguments.push_back("--set");
+      arguments.push_back(option);
       arguments.push_back(set.field + "=" + set.value);
     } else {
-      arguments.push_back("--set=" + set.field + "=" + set.value);
+      arguments.push_back(option + "=" + set.field + "=" + set.value);
     }
   }
   // The rest of the input: more arguments, split at NUL bytes.

@@ -1,7 +1,8 @@
-// Any record, any comment lines and any path through the JSON writer: the
-// line is valid UTF-8, one line, parses, and parses back to the values the
-// record holds (the texts as the code page 437 fields give them, the path
-// exactly, through "path_bytes" when it is not UTF-8).
+// Any record, any comment lines, any path and any measure of the art
+// through the JSON writer: the line is valid UTF-8, one line, parses, and
+// parses back to the values the record holds (the texts as the code page
+// 437 fields give them, the path exactly, through "path_bytes" when it is
+// not UTF-8) and to the art's facts (--art).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "art/formats.h"
+#include "prism/cli/art_facts.h"
 #include "prism/cli/json_writer.h"
 #include "prism/core/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -34,6 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (report.place.commentPos < 0) report.place.commentPos = -1;
   // Only lines the block holds are shown.
   if (record.Comments > 3) record.Comments = 3;
+  static ArtFacts art;
+  const bool withArt = in.Below(2);
+  if (withArt) {
+    const auto formats = art::Formats();
+    const int row = in.Below(int(formats.size()) + 1);
+    art.measure = {};
+    art.measure.format = row < int(formats.size()) ? &formats[size_t(row)] : nullptr;
+    art.measure.drawn = in.Below(2);
+    art.measure.damaged = in.Below(2);
+    art.measure.columns = in.Below(1025);
+    art.measure.rows = in.Below(8193);
+    art.measure.bit7 = in.Below(2);
+    for (int n = in.Below(4); n > 0; --n) art.measure.fonts.push_back({uint16_t(in.Next()), uint16_t(in.Next())});
+    art.measure.rgbColors.resize(size_t(in.Below(300)));
+    art.bytes = uint64_t(in.Next()) << 40 | in.Next();
+    for (uint8_t& b : art.sha256) b = in.Next();
+    report.art = &art;
+  }
 
   std::string out;
   AppendFileJson(out, report);
@@ -54,6 +75,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(bytes == report.path, "path_bytes keeps the path exactly");
   }
   Require(line["size"] == report.size, "the size");
+  Require(line.contains("art") == withArt, "the art's facts only when asked");
+  if (withArt) {
+    const auto& a = line["art"];
+    const art::ArtMeasure& m = art.measure;
+    Require(m.format ? a["format"] == m.format->name : a["format"].is_null(), "the format");
+    Require(m.drawn ? a["columns"] == m.columns && a["rows"] == m.rows && a["ice"] == m.bit7
+                    : a["columns"].is_null() && a["rows"].is_null() && a["ice"].is_null(),
+            "the size in cells and iCE, when drawn");
+    Require(a["fonts"].size() == m.fonts.size() && a["rgb_colors"] == m.rgbColors.size() &&
+                a["damaged"] == m.damaged && a["bytes"] == art.bytes,
+            "fonts, colours, damage, bytes");
+    for (size_t i = 0; i < m.fonts.size(); ++i)
+      Require(a["fonts"][i]["slot"] == m.fonts[i].slot && a["fonts"][i]["font"] == m.fonts[i].font, "each font");
+    std::string hex;
+    for (uint8_t b : art.sha256) {
+      static constexpr char Hex[] = "0123456789abcdef";
+      hex += Hex[b >> 4];
+      hex += Hex[b & 15];
+    }
+    Require(a["sha256"] == hex, "the digest in hex");
+  }
   if (!hasRecord) {
     Require(line["sauce"].is_null() && line["problems"].empty(), "no record, no problems");
     return 0;

@@ -86,7 +86,13 @@ TEST(CommandLine, WrongCombinationsAreNamed) {
                   {{"--json", "--dry-run", "A.ANS"}, "--dry-run cannot be combined with --json"},
                   {{"--view", "--recursive", "A.ANS"}, "--recursive cannot be combined with --view"},
                   {{"--png", "out.png", "--dry-run", "A.ANS"}, "--dry-run cannot be combined with --png"},
-                  {{"--recursive", "DIR"}, "--recursive goes with --json"},
+                  {{"--recursive", "DIR"}, "--recursive goes with --json or a writing option"},
+                  {{"--art", "DIR"}, "--art goes with --json"},
+                  {{"--strip", "--art", "A.ANS"}, "--art cannot be combined with --strip"},
+                  {{"--fill", "group"}, "--fill needs FIELD=VALUE, not 'group'"},
+                  {{"--fill", "group=K", "--json", "A.ANS"}, "choose one of --json, --set, --strip and --fix-filesize: --json cannot be combined with --fill"},
+                  {{"A", "\x1B]0;t\x07"}, "unexpected operand \\x1b]0;t\\x07"},
+                  {{"--\x1B[2J"}, "unknown option --\\x1b[2J"},
                   {{"--dry-run"}, "--dry-run goes with a writing option"},
                   {{"--png"}, "--png needs OUT.png"},
                   {{"--png", "out.png"}, "--png needs FILE"},
@@ -136,8 +142,8 @@ TEST(CommandLine, EachModeTakesItsOperands) {
 TEST(CommandLine, TheUsageFitsEightyColumnsAndNamesEveryOption) {
   std::istringstream usage(UsageText());
   for (std::string line; std::getline(usage, line);) EXPECT_LE(line.size(), 79u) << line;
-  for (const char* option : {"--json", "--recursive", "--set", "--strip", "--fix-filesize", "--dry-run",
-                             "--view", "--png", "--help", "--version"})
+  for (const char* option : {"--json", "--art", "--recursive", "--set", "--fill", "--strip", "--fix-filesize",
+                             "--dry-run", "--view", "--png", "--help", "--version"})
     EXPECT_NE(UsageText().find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

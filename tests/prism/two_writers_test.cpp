@@ -60,14 +60,22 @@ class SetRun {
     posix_spawn_file_actions_destroy(&actions);
   }
   bool Running() { return child_ > 0 && waitpid(child_, &status_, WNOHANG) == 0; }
-  // Waits for the end; true when every write was made and said so.
+  // Waits for the end; true when every file succeeded and each write made
+  // was said (a repeat that finds the record as it would leave it writes
+  // nothing; the first always writes).
   bool AllWritten() {
     if (child_ > 0 && waitpid(child_, &status_, WNOHANG) == 0) waitpid(child_, &status_, 0);
-    std::string expected;
-    for (int i = 0; i < Repeats; ++i) expected += "ART.ANS: record written\n";
     const std::string out = ReadFile(outputs_.path + "/out"), err = ReadFile(outputs_.path + "/err");
     EXPECT_EQ(err, "");
-    return child_ > 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0 && out == expected;
+    int writes = 0;
+    bool said = true;
+    for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+      if (out[at] == ' ') continue;  // a field changed
+      said = said && out.compare(at, out.find('\n', at) - at, "ART.ANS: record written") == 0;
+      ++writes;
+    }
+    return child_ > 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0 && said && writes >= 1 &&
+           writes <= Repeats;
   }
 
  private:
