@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <vector>
 
 #include "prism/cli/json_writer.h"
@@ -15,6 +16,9 @@ namespace {
 // Files are read in pieces of this size; the reader keeps the first
 // MaxArtFileBytes, as the viewer does, while every byte is hashed.
 constexpr size_t Piece = 1 << 20;
+
+// Files from this size on are hashed on a thread of their own.
+constexpr int64_t ThreadedFrom = 64 << 10;
 
 // One digest context for the run: fetching the algorithm costs more than
 // hashing a small file.
@@ -97,19 +101,39 @@ bool ReadArtFacts(int fd, int64_t length, const sauce::Record* record, const sau
     return sauce::ReadAt(fd, into, count, long(at)) == long(count);
   };
   if (!read(bytes.data(), bytes.size(), 0)) return false;
-  Sha256& digest = Digest();
-  digest.Start();
-  digest.Add(std::span<const uint8_t>(bytes).first(size_t(std::min(end, kept))));
-  for (int64_t at = kept; at < end;) {
-    piece.resize(Piece);
-    const size_t count = size_t(std::min<int64_t>(Piece, end - at));
-    if (!read(piece.data(), count, at)) return false;
-    digest.Add({piece.data(), count});
-    at += int64_t(count);
+  int hashError = 0;  // errno is the thread's own
+  const auto hash = [&] {
+    Sha256& digest = Digest();
+    digest.Start();
+    digest.Add(std::span<const uint8_t>(bytes).first(size_t(std::min(end, kept))));
+    for (int64_t at = kept; at < end;) {
+      piece.resize(Piece);
+      const size_t count = size_t(std::min<int64_t>(Piece, end - at));
+      if (!read(piece.data(), count, at)) {
+        hashError = errno;
+        return false;
+      }
+      digest.Add({piece.data(), count});
+      at += int64_t(count);
+    }
+    digest.Finish(facts.sha256);
+    return true;
+  };
+  // The digest and the reader take about as long as each other: on a
+  // second core they take half the time, where a file is big enough to pay
+  // for the thread.
+  if (end < ThreadedFrom) {
+    if (!hash()) return false;
+    facts.measure = Measure(bytes, record, place, name);
+  } else {
+    std::future<bool> hashed = std::async(std::launch::async, hash);
+    facts.measure = Measure(bytes, record, place, name);
+    if (!hashed.get()) {
+      errno = hashError;
+      return false;
+    }
   }
-  digest.Finish(facts.sha256);
   facts.bytes = uint64_t(end);
-  facts.measure = Measure(bytes, record, place, name);
   return true;
 }
 
